@@ -1,0 +1,64 @@
+# Shared build rules. Texts in the sources are UTF-8 and must reach the
+# programs as code page 932 bytes, on every compiler.
+if(MSVC)
+  add_compile_options(/source-charset:utf-8 /execution-charset:.932 /W4)
+else()
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+endif()
+
+option(MORVALEN_SANITIZE "Also build the portable code with ASan and UBSan for the native tests" ON)
+
+# The portable code: plain C++ on plain values, never <windows.h>. On the host
+# it is also built a second time with sanitizers (NAME_checked) for the tests,
+# so that the benchmarks measure the plain build.
+#   morvalen_portable_library(NAME SOURCES files... [DEPENDS portable libraries...])
+function(morvalen_portable_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;DEPENDS")
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  if(WIN32)
+    morvalen_product_flags(${name})
+    return()
+  endif()
+  set(checked_depends)
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    list(APPEND checked_depends ${dependency}_checked)
+  endforeach()
+  add_library(${name}_checked STATIC ${ARG_SOURCES})
+  target_include_directories(${name}_checked PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_checked PUBLIC ${checked_depends})
+  if(MORVALEN_SANITIZE)
+    target_compile_options(${name}_checked PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${name}_checked PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# What the shipped programs and their libraries are built with: small, no
+# exceptions, no RTTI, no MinGW runtime DLL.
+function(morvalen_product_flags target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /O1 /GR- /EHs-c- /Gy)
+  else()
+    target_compile_options(${target} PRIVATE -Os -fno-exceptions -fno-rtti
+      -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables)
+  endif()
+endfunction()
+
+function(morvalen_program target)
+  morvalen_product_flags(${target})
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  if(NOT MSVC)
+    target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
+  endif()
+endfunction()
+
+# A GoogleTest binary for Windows, run by ctest through Wine as one entry.
+function(morvalen_windows_test target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE gtest_main gmock)
+  if(NOT MSVC)
+    target_link_options(${target} PRIVATE -static)
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+endfunction()

@@ -1,0 +1,22 @@
+// The settings file beside the executable, over the Windows profile functions.
+#pragma once
+#include "scheduler/settings.h"
+#include "winsvc/profile.h"
+
+class SettingsFile : public SettingsStore {
+ public:
+  explicit SettingsFile(const char* path) : file_(path) {}
+  int32_t ReadInt(const char* key, int32_t defaultValue) override;
+  bool WriteText(const char* key, const char* text) override;
+
+ private:
+  winsvc::ProfileFile file_;
+};
+
+// The executable's folder followed by "\Morvalen.ini", formed afresh; the
+// separator is appended even after a root folder's own. On failure the
+// buffer is left empty.
+SettingsPathResult FormSettingsPath(char (&path)[kSettingsPathSize]);
+
+// Reads the twelve slot keys of the file at path.
+void ReloadSlots(const char* path, ScheduleSlot (&slots)[kSlotCount]);

@@ -1,0 +1,38 @@
+# Installs what building and testing need on Debian 12; quick when all is there.
+
+MORVALEN_PACKAGES=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev
+  g++-mingw-w64-i686 wine wine32 wine64 xvfb x11-utils xdotool locales
+  fonts-ipafont-gothic imagemagick)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
+    echo "need root to run: $*" >&2; return 1; fi
+}
+
+missing_packages() {
+  local package
+  for package in "${MORVALEN_PACKAGES[@]}"; do
+    case "$package" in wine32) package=wine32:i386 ;; esac
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
+  done
+}
+
+ensure_toolchain() {
+  local missing
+  missing=$(missing_packages)
+  if [ -n "$missing" ]; then
+    echo "installing: $(echo $missing)"
+    dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386 || return 1
+    as_root apt-get update -q >/dev/null || return 1
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${MORVALEN_PACKAGES[@]}" >/dev/null || return 1
+  fi
+  if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+    as_root sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null || return 1
+  fi
+  local tool
+  for tool in cmake ninja g++ i686-w64-mingw32-g++ wine wineserver Xvfb convert xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; return 1; }
+  done
+}

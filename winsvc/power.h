@@ -1,0 +1,16 @@
+// Forcing Windows to end, and the privilege that needs.
+#pragma once
+#include <windows.h>
+
+namespace winsvc {
+
+// On the NT family, opens the process token into *token (kept open for the
+// life of the process) and enables the shutdown privilege; elsewhere does
+// nothing. The outcome is for tests: callers go on either way.
+bool EnableShutdownPrivilege(HANDLE* token);
+
+// Restart, shutdown or power-off without asking running programs; returns at
+// once.
+bool ForceExitWindows(UINT flags);
+
+}  // namespace winsvc
