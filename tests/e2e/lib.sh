@@ -1,4 +1,4 @@
-# Helpers for the end-to-end scripts in this folder. scripts/test runs each
+# Helpers for the end-to-end scripts test_*.sh in this folder. scripts/test runs each
 # script with a warm Wine session (WINEPREFIX, HOME, DISPLAY exported) and:
 #   E2E_RESULTS  file that gets one line per case: "pass NAME" or "fail NAME"
 #   E2E_WORK     scratch folder
