@@ -2,10 +2,16 @@
 # programs as code page 932 bytes, on every compiler.
 if(MSVC)
   add_compile_options(/source-charset:utf-8 /execution-charset:.932 /W4)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang emits UTF-8 only. Its builds serve the fuzzers, whose checks (a tip
+  # fits its field) hold in either encoding; the programs and the byte-exact
+  # tests are built with GCC.
+  add_compile_options(-Wall -Wextra)
 else()
   add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
 endif()
 
+option(MORVALEN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(MORVALEN_SANITIZE "Also build the portable code with ASan and UBSan for the native tests" ON)
 
 # The portable code: plain C++ on plain values, never <windows.h>. On the host

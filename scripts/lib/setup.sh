@@ -2,7 +2,7 @@
 
 MORVALEN_PACKAGES=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 wine wine32 wine64 xvfb x11-utils xdotool locales
-  fonts-ipafont-gothic imagemagick)
+  fonts-ipafont-gothic imagemagick clang libclang-rt-14-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
