@@ -1,7 +1,6 @@
 #include "scheduler/schedule.h"
 
-#include <stdio.h>
-
+#include "common/text_format.h"
 #include "scheduler/texts.h"
 
 namespace {
@@ -84,8 +83,6 @@ size_t FormatCountdown(char* out, size_t size, int32_t minutesLeft, EndAction ac
   const int32_t hours = minutesLeft / 60;
   const int32_t rest = minutesLeft % 60;
   const char* name = EndActionName(action);
-  const int length = hours > 0
-      ? snprintf(out, size, texts::kTipCountdownHours, static_cast<int>(hours), static_cast<int>(rest), name)
-      : snprintf(out, size, texts::kTipCountdownMinutes, static_cast<int>(rest), name);
-  return length < 0 ? 0 : static_cast<size_t>(length);
+  if (hours > 0) return FormatText(out, size, texts::kTipCountdownHours, {Arg(hours), Arg(rest), Arg(name)});
+  return FormatText(out, size, texts::kTipCountdownMinutes, {Arg(rest), Arg(name)});
 }

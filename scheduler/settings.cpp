@@ -1,6 +1,6 @@
 #include "scheduler/settings.h"
 
-#include <stdio.h>
+#include "common/text_format.h"
 
 const SlotKeys kSlotKeys[kSlotCount] = {
     {"ExecCheck", "Hour", "Min", "Mode"},
@@ -19,6 +19,6 @@ void ReadSlots(SettingsStore& store, ScheduleSlot (&slots)[kSlotCount]) {
 
 SwitchText FormatSwitch(TrayState state, TrayState flag) {
   SwitchText result = {};
-  snprintf(result.text, sizeof result.text, "%d", state & flag);
+  FormatText(result.text, sizeof result.text, "%d", {Arg(state & flag)});
   return result;
 }
