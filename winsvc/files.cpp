@@ -29,4 +29,32 @@ bool GetFullPath(const char* path, char* buffer, DWORD size) {
   return true;
 }
 
+bool IsFolder(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+namespace {
+
+// Opens for nothing but its attributes, sharing everything, so that a file
+// another program holds open can still be identified.
+bool ReadIdentity(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
+  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool read = GetFileInformationByHandle(file, identity) != FALSE;
+  CloseHandle(file);
+  return read;
+}
+
+}  // namespace
+
+bool IsSameFile(const char* first, const char* second) {
+  BY_HANDLE_FILE_INFORMATION one;
+  BY_HANDLE_FILE_INFORMATION other;
+  if (!ReadIdentity(first, &one) || !ReadIdentity(second, &other)) return false;
+  return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
+         one.nFileIndexLow == other.nFileIndexLow;
+}
+
 }  // namespace winsvc

@@ -16,4 +16,11 @@ void RemoveExtension(char* name);
 // buffer; false when it failed or did not fit, leaving the buffer empty.
 bool GetFullPath(const char* path, char* buffer, DWORD size);
 
+// True when the path names an existing folder.
+bool IsFolder(const char* path);
+// True when both paths name one existing file, by whatever spelling (case,
+// short names, "." and ".." parts, another route to the same folder): the
+// volume and the file index agree. False when either cannot be opened.
+bool IsSameFile(const char* first, const char* second);
+
 }  // namespace winsvc

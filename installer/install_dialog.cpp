@@ -1,0 +1,104 @@
+#include "installer/install_dialog.h"
+
+#include <commctrl.h>
+
+#include "installer/resources/resource.h"
+#include "installer/rules.h"
+#include "winsvc/profile.h"
+#include "winsvc/shell.h"
+
+namespace {
+
+InstallServices& ServicesOf(HWND dialog) {
+  InstallServices* services = reinterpret_cast<InstallServices*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  return services ? *services : InstallServices::Real();
+}
+
+void InitCheckBox(HWND dialog, int id, int count) {
+  HWND box = GetDlgItem(dialog, id);
+  if (install::CheckBoxStartsChecked(count))
+    SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+  else
+    EnableWindow(box, FALSE);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK InstallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      CenterOnDesktop(dialog);
+      InitInstallDialog(dialog);
+      // The dialog manager is not to set the focus.
+      return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+          EndDialog(dialog, RunInstall(dialog, ServicesOf(dialog)) ? kDialogDone : kDialogIncomplete);
+          break;
+        case IDCANCEL:
+          EndDialog(dialog, kDialogDone);
+          break;
+        case IDC_BROWSE:
+          BrowseInstallFolder(dialog);
+          break;
+      }
+      return 0;
+  }
+  return 0;
+}
+
+void InitInstallDialog(HWND dialog) {
+  const winsvc::ProfileFile description(SETUP_DESCRIPTION_PATH);
+  char text[install::kPathSize];
+  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_NAME, text, sizeof text);
+  char caption[install::kPathSize];
+  install::FormCaption(text, caption);
+  SetWindowTextA(dialog, caption);
+
+  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, text, sizeof text);
+  SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), text);
+
+  const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
+  const int startup = description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);
+  InitCheckBox(dialog, IDC_DESKTOP_LINK, desktop);
+  InitCheckBox(dialog, IDC_STARTUP_LINK, startup);
+}
+
+int CenterOnDesktop(HWND window) {
+  RECT desktop;
+  RECT own;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  GetWindowRect(window, &own);
+  const install::ScreenRect desktopRect = {desktop.left, desktop.top, desktop.right, desktop.bottom};
+  const install::ScreenRect windowRect = {own.left, own.top, own.right, own.bottom};
+  const install::ScreenPoint origin = install::CenteredOrigin(desktopRect, windowRect);
+  SetWindowPos(window, HWND_TOP, origin.x, origin.y, own.right - own.left, own.bottom - own.top, SWP_SHOWWINDOW);
+  return 0;
+}
+
+void BrowseInstallFolder(HWND dialog) {
+  char path[MAX_PATH];
+  if (winsvc::PickFolder(dialog, TEXT_PICKER_TITLE, BrowseCallback, 0, path) == winsvc::FOLDER_PICKED)
+    SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
+}
+
+int CALLBACK BrowseCallback(HWND picker, UINT message, LPARAM, LPARAM) {
+  if (message == BFFM_INITIALIZED) CenterOnDesktop(picker);
+  return 0;
+}
+
+void RunInstall(HWND dialog) { RunInstall(dialog, InstallServices::Real()); }
+
+int RunSetup(HINSTANCE instance, InstallServices* services) {
+  // The template's progress bar needs its class registered before the dialog
+  // is made.
+  INITCOMMONCONTROLSEX controls;
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_PROGRESS_CLASS;
+  InitCommonControlsEx(&controls);
+  const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
+                                         reinterpret_cast<LPARAM>(services));
+  return result == kDialogDone ? 0 : 1;
+}

@@ -1,0 +1,47 @@
+// What a run could not do, gathered for the box that ends it.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+namespace install {
+
+enum FailureKind {
+  FAILED_TARGET_EMPTY,
+  FAILED_TARGET_TOO_LONG,
+  FAILED_TARGET_NOT_CREATED,
+  FAILED_FILE_NOT_MOVED,
+  FAILED_FILE_SAME,
+  FAILED_PATH_TOO_LONG,
+  FAILED_ENTRY_UNSAFE,
+  FAILED_TOO_MANY_ENTRIES,
+  FAILED_NO_SPECIAL_FOLDER,
+  FAILED_LINK_NOT_WRITTEN,
+};
+
+// The label that opens a failure's line.
+const char* FailureLabel(FailureKind kind);
+
+// The box's text, built as failures arrive: the heading, then one line per
+// failure ("label：subject", or the label alone for an empty subject). A line
+// that no longer fits is left out whole, and a closing line says so.
+class FailureReport {
+ public:
+  static constexpr size_t kTextSize = 2048;
+
+  FailureReport();
+  void Add(FailureKind kind, const char* subject);
+  int32_t count() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Zero-terminated, within kTextSize bytes.
+  const char* text() const { return text_; }
+
+ private:
+  void Append(const char* bytes);
+
+  char text_[kTextSize];
+  size_t length_;
+  int32_t count_;
+  bool cut_;
+};
+
+}  // namespace install

@@ -1,0 +1,218 @@
+#include "installer/rules.h"
+
+#include <string.h>
+
+#include "installer/resources/resource.h"
+
+namespace install {
+
+namespace {
+
+// The byte length of the character at text: 2 for a whole double-byte
+// character, else 1. A lead byte right before the terminator stands alone,
+// so that no scan ever steps past the zero.
+size_t CharLength(const char* text) {
+  return IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0' ? 2 : 1;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsDeviceName(const char* part, size_t length) {
+  // The base name counts, whatever extension follows: "nul.txt" is the device too.
+  size_t base = 0;
+  while (base < length && part[base] != '.') ++base;
+  while (base > 0 && part[base - 1] == ' ') --base;
+  char upper[5] = {};
+  if (base < 3 || base > 4) return false;
+  for (size_t i = 0; i < base; ++i) {
+    char c = part[i];
+    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (base == 3)
+    return strcmp(upper, "CON") == 0 || strcmp(upper, "PRN") == 0 || strcmp(upper, "AUX") == 0 ||
+           strcmp(upper, "NUL") == 0;
+  return (strncmp(upper, "COM", 3) == 0 || strncmp(upper, "LPT", 3) == 0) && upper[3] >= '1' && upper[3] <= '9';
+}
+
+bool IsDotsAndBlanks(const char* part, size_t length) {
+  if (length == 0) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (part[i] != '.' && part[i] != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+bool EndsWithBackslash(const char* text) {
+  const char* last = NULL;
+  for (const char* p = text; *p; p += CharLength(p)) last = p;
+  return last != NULL && CharLength(last) == 1 && *last == '\\';
+}
+
+void FormCaption(const char* name, char (&caption)[kPathSize]) {
+  memset(caption, 0, sizeof caption);
+  const size_t room = kMaxPathLength - (sizeof TEXT_CAPTION_SUFFIX - 1);
+  size_t length = 0;
+  for (const char* p = name; *p;) {
+    const size_t step = CharLength(p);
+    // A lead byte left alone by an earlier cut has no character to show.
+    if (step == 1 && IsLeadByte(static_cast<unsigned char>(*p))) break;
+    if (length + step > room) break;
+    length += step;
+    p += step;
+  }
+  memcpy(caption, name, length);
+  memcpy(caption + length, TEXT_CAPTION_SUFFIX, sizeof TEXT_CAPTION_SUFFIX);
+}
+
+bool CheckBoxStartsChecked(int32_t count) { return count != 0; }
+
+ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window) {
+  // In 64 bits, so that no rectangle Windows can report overflows on the way.
+  const int64_t width = static_cast<int64_t>(window.right) - window.left;
+  const int64_t height = static_cast<int64_t>(window.bottom) - window.top;
+  int64_t x = (desktop.right - width) / 2;
+  int64_t y = (desktop.bottom - height) / 2;
+  if (x < INT32_MIN) x = INT32_MIN;
+  if (x > INT32_MAX) x = INT32_MAX;
+  if (y < INT32_MIN) y = INT32_MIN;
+  if (y > INT32_MAX) y = INT32_MAX;
+  ScreenPoint origin = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+  return origin;
+}
+
+TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& absolute, TargetPath& target) {
+  memset(&target, 0, sizeof target);
+  const size_t textLength = strlen(folderText);
+  if (textLength == 0) return TARGET_EMPTY;
+  if (textLength > kMaxPathLength) return TARGET_TOO_LONG;
+
+  if (folderText[0] == '\\' && folderText[1] == '\\') {
+    target.start = 2;
+    memcpy(target.path, folderText, textLength);
+  } else if (folderText[0] == '.') {
+    char full[kPathSize] = {};
+    if (!absolute.MakeAbsolute(folderText, full)) return TARGET_TOO_LONG;
+    full[kMaxPathLength] = '\0';
+    if (full[0] == '\0') return TARGET_EMPTY;
+    memcpy(target.path, full, sizeof full);
+  } else {
+    memcpy(target.path, folderText, textLength);
+  }
+
+  size_t length = strlen(target.path);
+  if (!EndsWithBackslash(target.path)) {
+    if (length >= kMaxPathLength) {
+      memset(&target, 0, sizeof target);
+      return TARGET_TOO_LONG;
+    }
+    target.path[length++] = '\\';
+  }
+  target.length = static_cast<int32_t>(length);
+  return TARGET_OK;
+}
+
+void MarkFolderChain(const TargetPath& target, bool (&separator)[kPathSize]) {
+  memset(separator, 0, sizeof separator);
+  // The start index is 0 or 2, after two single-byte backslashes, so it is a
+  // character boundary.
+  for (int32_t i = target.start; i < target.length && i < static_cast<int32_t>(kPathSize);) {
+    const size_t step = CharLength(target.path + i);
+    if (step == 1 && target.path[i] == '\\') separator[i] = true;
+    i += static_cast<int32_t>(step);
+  }
+}
+
+void FormFolderPrefix(const TargetPath& target, int32_t length, char (&prefix)[kPathSize]) {
+  memset(prefix, 0, sizeof prefix);
+  if (length <= 0) return;
+  if (length > target.length) length = target.length;
+  memcpy(prefix, target.path, static_cast<size_t>(length));
+}
+
+int32_t ProgressStep(int32_t pathLength, int32_t files, int32_t desktop, int32_t startup) {
+  const int64_t total = static_cast<int64_t>(pathLength) + files + desktop + startup;
+  if (total <= 0) return 0;
+  return static_cast<int32_t>(100 / total);
+}
+
+bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]) {
+  memset(key, 0, sizeof key);
+  if (n < 1 || n > kMaxEntries) return false;
+  char digits[kEntryKeySize] = {};
+  size_t count = 0;
+  for (int32_t rest = n; rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+  for (size_t i = 0; i < count; ++i) key[i] = digits[count - 1 - i];
+  return true;
+}
+
+bool IsEntryInsideTarget(const char* entry) {
+  if (IsSeparator(entry[0])) return false;
+  const char* part = entry;
+  for (const char* p = entry;; p += CharLength(p)) {
+    const bool single = CharLength(p) == 1;
+    if (single && *p == ':') return false;
+    if (*p == '\0' || (single && IsSeparator(*p))) {
+      const size_t length = static_cast<size_t>(p - part);
+      if (IsDotsAndBlanks(part, length) || IsDeviceName(part, length)) return false;
+      if (*p == '\0') return true;
+      part = p + 1;
+    }
+  }
+}
+
+bool JoinPath(const char* folder, const char* name, char (&path)[kPathSize]) {
+  memset(path, 0, sizeof path);
+  const size_t folderLength = strlen(folder);
+  const size_t nameLength = strlen(name);
+  if (folderLength > kMaxPathLength || nameLength > kMaxPathLength - folderLength) return false;
+  memcpy(path, folder, folderLength);
+  memcpy(path + folderLength, name, nameLength);
+  return true;
+}
+
+void RemoveLastExtension(char* name) {
+  char* dot = NULL;
+  for (char* p = name; *p; p += CharLength(p)) {
+    if (CharLength(p) == 2) continue;
+    if (*p == '\\' || *p == ' ')
+      dot = NULL;
+    else if (*p == '.')
+      dot = p;
+  }
+  if (dot) *dot = '\0';
+}
+
+ShortcutResult FormShortcut(const char* targetPath, const char* specialFolder, const char* entry,
+                            ShortcutPaths& paths) {
+  memset(&paths, 0, sizeof paths);
+  if (specialFolder[0] == '\0') return SHORTCUT_NO_FOLDER;
+
+  char folder[kPathSize] = {};
+  const size_t folderLength = strlen(specialFolder);
+  if (folderLength > kMaxPathLength) return SHORTCUT_TOO_LONG;
+  memcpy(folder, specialFolder, folderLength);
+  if (!EndsWithBackslash(folder)) {
+    if (folderLength >= kMaxPathLength) return SHORTCUT_TOO_LONG;
+    folder[folderLength] = '\\';
+  }
+
+  char name[kPathSize] = {};
+  const size_t entryLength = strlen(entry);
+  if (entryLength > kMaxPathLength) return SHORTCUT_TOO_LONG;
+  memcpy(name, entry, entryLength);
+  RemoveLastExtension(name);
+
+  const char kLinkExtension[] = ".lnk";
+  char linkName[kPathSize] = {};
+  if (!JoinPath(name, kLinkExtension, linkName) || !JoinPath(folder, linkName, paths.linkPath) ||
+      !JoinPath(targetPath, entry, paths.linkTarget)) {
+    memset(&paths, 0, sizeof paths);
+    return SHORTCUT_TOO_LONG;
+  }
+  return SHORTCUT_OK;
+}
+
+}  // namespace install

@@ -1,0 +1,120 @@
+// The installer's rules that need no window system: the caption, the first
+// state of the check boxes, the centring arithmetic, the target path and its
+// folder chain, the progress step, entry keys and the paths of a shortcut.
+// Texts are code page 932 byte strings; every size counts bytes and includes
+// the terminating zero.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+namespace install {
+
+// Paths: 259 bytes and the terminating zero.
+const size_t kPathSize = 260;
+const size_t kMaxPathLength = kPathSize - 1;
+// An entry of the description: 31 bytes and the zero.
+const size_t kEntrySize = 32;
+// An entry's key: three digits and the zero, so at most 999 entries.
+const size_t kEntryKeySize = 4;
+const int32_t kMaxEntries = 999;
+
+// A lead byte of a code page 932 double-byte character; the byte after it is
+// its second half, whatever its value (0x5C among them).
+bool IsLeadByte(unsigned char byte);
+
+// True when the text's last character is a backslash, stepping over
+// double-byte characters so that a second half 0x5C does not count.
+bool EndsWithBackslash(const char* text);
+
+// The product name followed by the fixed suffix. A name too long for both to
+// fit is cut at a character boundary, so that the suffix always shows.
+void FormCaption(const char* name, char (&caption)[kPathSize]);
+
+// A check box starts checked unless its section's count is 0; a disabled box
+// is the one that starts unchecked.
+bool CheckBoxStartsChecked(int32_t count);
+
+struct ScreenRect {
+  int32_t left, top, right, bottom;
+};
+struct ScreenPoint {
+  int32_t x, y;
+};
+// Where a window goes to stand centred on the desktop: its size against the
+// desktop's right and bottom edges, halved and truncated towards zero.
+ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window);
+
+// The absolute form of a relative folder text, against the current directory.
+class AbsolutePathMaker {
+ public:
+  // False when it cannot be formed within kPathSize bytes.
+  virtual bool MakeAbsolute(const char* text, char (&absolute)[kPathSize]) = 0;
+
+ protected:
+  ~AbsolutePathMaker() {}
+};
+
+struct TargetPath {
+  char path[kPathSize];  // ends in a backslash
+  int32_t start;         // 2 for a network path, else 0: where the folder walk begins
+  int32_t length;        // bytes, the trailing backslash included
+};
+
+enum TargetResult {
+  TARGET_OK,
+  TARGET_EMPTY,     // no folder text, or one whose absolute form is empty
+  TARGET_TOO_LONG,  // over 259 bytes, or no room left for the trailing backslash
+};
+
+// Normalises the folder text: a network path (two leading backslashes) and
+// any text not beginning with a full stop are used as they are; one beginning
+// with a full stop is made absolute. A backslash is appended when the last
+// character is not one. A text that does not fit is refused, never cut.
+TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& absolute, TargetPath& target);
+
+// Marks the byte positions of the folder walk at which a folder is created:
+// the backslashes from the start index on, stepping over double-byte
+// characters. The prefix before each marked position names the folder.
+void MarkFolderChain(const TargetPath& target, bool (&separator)[kPathSize]);
+
+// The first length bytes of the target path.
+void FormFolderPrefix(const TargetPath& target, int32_t length, char (&prefix)[kPathSize]);
+
+// 100 divided by the number of steps of the run; 0 when there are more than
+// 100 steps or, with negative counts, none at all.
+int32_t ProgressStep(int32_t pathLength, int32_t files, int32_t desktop, int32_t startup);
+
+// The decimal key of entry n, 1 to 999; false, leaving the key empty, for any
+// other n.
+bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]);
+
+// An entry names a file in the target folder (or one of its existing
+// subfolders) and, for the files section, the same name in the current
+// directory. True unless it could reach outside them: a drive or stream
+// colon, a leading separator, a part made only of dots and blanks, or a
+// device name. The empty entry passes: it names the folder itself.
+bool IsEntryInsideTarget(const char* entry);
+
+// folder (ending in a backslash) followed by name; false, leaving path
+// empty, when it would not fit.
+bool JoinPath(const char* folder, const char* name, char (&path)[kPathSize]);
+
+// Cuts the last extension of a file name in place, as the shell does: from
+// the last full stop of the last part, unless a blank follows it.
+void RemoveLastExtension(char* name);
+
+struct ShortcutPaths {
+  char linkPath[kPathSize];    // special folder, entry without its extension, ".lnk"
+  char linkTarget[kPathSize];  // target path and entry
+};
+
+enum ShortcutResult {
+  SHORTCUT_OK,
+  SHORTCUT_NO_FOLDER,  // the special folder's path is empty
+  SHORTCUT_TOO_LONG,   // the link path or the link target would not fit
+};
+
+ShortcutResult FormShortcut(const char* targetPath, const char* specialFolder, const char* entry,
+                            ShortcutPaths& paths);
+
+}  // namespace install

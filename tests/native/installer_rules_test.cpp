@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "installer/report.h"
+#include "installer/resources/resource.h"
+#include "installer/rules.h"
+
+namespace {
+
+using install::kPathSize;
+
+// ソ is 0x83 0x5C in code page 932: its second byte is a backslash.
+const char kSo[] = "\x83\x5C";
+const char kSoft[] = "\x83\x5C\x83\x74\x83\x67";  // ソフト
+
+std::string Repeat(char c, size_t count) { return std::string(count, c); }
+
+TEST(Caption, IsTheNameFollowedByTheSuffix) {
+  const struct {
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {"abc", "abc - brannick installer"},
+      {"", " - brannick installer"},
+      {"Morvalen", "Morvalen - brannick installer"},
+      {"\x83\x5C\x83\x74\x83\x67", "\x83\x5C\x83\x74\x83\x67 - brannick installer"},
+  };
+  for (const auto& c : cases) {
+    char caption[kPathSize];
+    install::FormCaption(c.name.c_str(), caption);
+    EXPECT_EQ(std::string(caption), c.expected) << c.name;
+  }
+  char caption[kPathSize];
+  install::FormCaption("abc", caption);
+  EXPECT_EQ(strlen(caption), 24u);
+}
+
+// 238 bytes of name leave exactly the room for the 21-byte suffix.
+TEST(Caption, LongNameIsCutAtACharacterSoTheSuffixStays) {
+  const std::string suffix = TEXT_CAPTION_SUFFIX;
+  const struct {
+    std::string name;
+    std::string keptName;
+  } cases[] = {
+      {Repeat('a', 238), Repeat('a', 238)},
+      {Repeat('a', 239), Repeat('a', 238)},
+      {Repeat('a', 259), Repeat('a', 238)},
+      // A double-byte character across the limit goes whole.
+      {Repeat('a', 237) + kSo, Repeat('a', 237)},
+      {Repeat('a', 236) + kSo, Repeat('a', 236) + kSo},
+      // A lead byte cut off from its second half by the profile read.
+      {Repeat('a', 10) + "\x83", Repeat('a', 10)},
+  };
+  for (const auto& c : cases) {
+    char caption[kPathSize];
+    install::FormCaption(c.name.c_str(), caption);
+    EXPECT_EQ(std::string(caption), c.keptName + suffix) << c.name.size();
+    EXPECT_LE(strlen(caption), install::kMaxPathLength);
+  }
+}
+
+TEST(CheckBox, StartsCheckedUnlessTheCountIsZero) {
+  const struct {
+    int32_t count;
+    bool checked;
+  } cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}, {1000, true}, {INT32_MIN, true}};
+  for (const auto& c : cases) EXPECT_EQ(install::CheckBoxStartsChecked(c.count), c.checked) << c.count;
+}
+
+TEST(Centring, OnTheDesktopTruncatingTowardsZero) {
+  const install::ScreenRect desktop = {0, 0, 1024, 768};
+  const struct {
+    install::ScreenRect window;
+    int32_t x, y;
+  } cases[] = {
+      {{0, 0, 400, 200}, 312, 284},
+      {{0, 0, 401, 201}, 311, 283},
+      {{500, 600, 900, 800}, 312, 284},  // where it stood does not matter
+      {{0, 0, 1024 + 77, 100}, -38, 334},
+      {{0, 0, 1024, 768}, 0, 0},
+      {{0, 0, 100, 768 + 3}, 462, -1},
+  };
+  for (const auto& c : cases) {
+    const install::ScreenPoint origin = install::CenteredOrigin(desktop, c.window);
+    EXPECT_EQ(origin.x, c.x) << c.window.right - c.window.left;
+    EXPECT_EQ(origin.y, c.y) << c.window.bottom - c.window.top;
+  }
+}
+
+TEST(Centring, DesktopLeftAndTopAreNotUsedAndExtremesDoNotOverflow) {
+  const install::ScreenPoint shifted = install::CenteredOrigin({-500, -500, 1024, 768}, {0, 0, 400, 200});
+  EXPECT_EQ(shifted.x, 312);
+  EXPECT_EQ(shifted.y, 284);
+  const install::ScreenPoint extreme =
+      install::CenteredOrigin({0, 0, INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+  EXPECT_EQ(extreme.x, INT32_MAX);
+  EXPECT_EQ(extreme.y, INT32_MAX);
+}
+
+// Makes ".\x" absolute against a fixed current directory, or fails.
+using Answers = std::map<std::string, std::string>;
+
+class FakeAbsolute : public install::AbsolutePathMaker {
+ public:
+  explicit FakeAbsolute(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {}
+  bool MakeAbsolute(const char* text, char (&absolute)[kPathSize]) override {
+    asked.push_back(text);
+    memset(absolute, 0, sizeof absolute);
+    auto found = answers_.find(text);
+    if (found == answers_.end() || found->second.size() > install::kMaxPathLength) return false;
+    memcpy(absolute, found->second.data(), found->second.size());
+    return true;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::map<std::string, std::string> answers_;
+};
+
+TEST(TargetPath, NormalisesByTheRule) {
+  FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"}, {"..\\x\\", "C:\\x\\"}, {".", "C:\\work"}});
+  const struct {
+    std::string text;
+    std::string path;
+    int32_t start;
+  } cases[] = {
+      {"C:\\Program Files\\App", "C:\\Program Files\\App\\", 0},
+      {"C:\\Program Files\\App\\", "C:\\Program Files\\App\\", 0},
+      {"\\\\srv\\share\\dir", "\\\\srv\\share\\dir\\", 2},
+      {".\\app", "C:\\work\\app\\", 0},
+      {"..\\x\\", "C:\\x\\", 0},
+      {".", "C:\\work\\", 0},
+      {"inst", "inst\\", 0},  // stays relative to the current directory
+      {"\\top", "\\top\\", 0},
+      {"C:/a/b", "C:/a/b\\", 0},
+      {"x", "x\\", 0},
+      // The last byte 0x5C is the second half of ソ, not a separator.
+      {std::string("C:\\") + kSo, std::string("C:\\") + kSo + "\\", 0},
+      {std::string("C:\\") + kSo + "\\", std::string("C:\\") + kSo + "\\", 0},
+  };
+  for (const auto& c : cases) {
+    install::TargetPath target;
+    ASSERT_EQ(install::NormaliseTargetPath(c.text.c_str(), absolute, target), install::TARGET_OK) << c.text;
+    EXPECT_EQ(std::string(target.path), c.path) << c.text;
+    EXPECT_EQ(target.length, static_cast<int32_t>(c.path.size())) << c.text;
+    EXPECT_EQ(target.start, c.start) << c.text;
+  }
+  // Only texts beginning with a full stop are made absolute.
+  EXPECT_EQ(absolute.asked, (std::vector<std::string>{".\\app", "..\\x\\", "."}));
+}
+
+TEST(TargetPath, TheExamplesLengths) {
+  FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"}});
+  const struct {
+    const char* text;
+    int32_t length;
+  } cases[] = {{"C:\\Program Files\\App", 21}, {"C:\\Program Files\\App\\", 21}, {"\\\\srv\\share\\dir", 16},
+               {".\\app", 12}};
+  for (const auto& c : cases) {
+    install::TargetPath target;
+    install::NormaliseTargetPath(c.text, absolute, target);
+    EXPECT_EQ(target.length, c.length) << c.text;
+  }
+}
+
+TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
+  FakeAbsolute absolute(Answers{{".\\long", "C:\\" + Repeat('a', 256)},   // 259 bytes, no room for the backslash
+                         {".\\fits", "C:\\" + Repeat('a', 255)},   // 258 bytes
+                         {".\\empty", ""},
+                         {".\\huge", "C:\\" + Repeat('a', 300)}});  // fails to fit
+  const struct {
+    std::string text;
+    install::TargetResult result;
+  } cases[] = {
+      {"", install::TARGET_EMPTY},
+      {".\\empty", install::TARGET_EMPTY},
+      {Repeat('a', 259), install::TARGET_TOO_LONG},
+      {Repeat('a', 258) + "\\", install::TARGET_OK},
+      {Repeat('a', 258), install::TARGET_OK},
+      {Repeat('a', 260), install::TARGET_TOO_LONG},
+      {Repeat('a', 1000) + "\\", install::TARGET_TOO_LONG},
+      {".\\long", install::TARGET_TOO_LONG},
+      {".\\fits", install::TARGET_OK},
+      {".\\huge", install::TARGET_TOO_LONG},
+      {".\\unknown", install::TARGET_TOO_LONG},
+      // 257 bytes ending in ソ: the 0x5C is no backslash, and one more byte fits.
+      {Repeat('a', 255) + kSo, install::TARGET_OK},
+      {Repeat('a', 257) + kSo, install::TARGET_TOO_LONG},
+  };
+  for (const auto& c : cases) {
+    install::TargetPath target;
+    memset(&target, 0x7F, sizeof target);
+    const install::TargetResult result = install::NormaliseTargetPath(c.text.c_str(), absolute, target);
+    EXPECT_EQ(result, c.result) << c.text.size() << " " << c.text.substr(0, 10);
+    if (result == install::TARGET_OK) {
+      EXPECT_TRUE(install::EndsWithBackslash(target.path));
+      EXPECT_LE(target.length, static_cast<int32_t>(install::kMaxPathLength));
+      EXPECT_EQ(target.path[target.length], '\0');
+    } else {
+      EXPECT_EQ(target.path[0], '\0') << "a refused path is left empty";
+      EXPECT_EQ(target.length, 0);
+    }
+  }
+}
+
+std::vector<std::string> Chain(const std::string& text) {
+  FakeAbsolute none(std::map<std::string, std::string>{});
+  install::TargetPath target;
+  EXPECT_EQ(install::NormaliseTargetPath(text.c_str(), none, target), install::TARGET_OK) << text;
+  bool separator[kPathSize];
+  install::MarkFolderChain(target, separator);
+  std::vector<std::string> folders;
+  for (int32_t i = 0; i < static_cast<int32_t>(kPathSize); ++i) {
+    if (!separator[i]) continue;
+    EXPECT_GE(i, target.start);
+    EXPECT_LT(i, target.length);
+    char prefix[kPathSize];
+    install::FormFolderPrefix(target, i, prefix);
+    folders.push_back(prefix);
+  }
+  return folders;
+}
+
+TEST(FolderChain, CreatesEveryPrefixDownToTheTarget) {
+  const struct {
+    std::string text;
+    std::vector<std::string> folders;
+  } cases[] = {
+      {"C:\\Program Files\\App", {"C:", "C:\\Program Files", "C:\\Program Files\\App"}},
+      {"C:\\Program Files\\App\\", {"C:", "C:\\Program Files", "C:\\Program Files\\App"}},
+      {"\\\\srv\\share\\dir", {"\\\\srv", "\\\\srv\\share", "\\\\srv\\share\\dir"}},
+      {"\\top", {"", "\\top"}},
+      {"inst", {"inst"}},
+      {"C:/a/b", {"C:/a/b"}},  // forward slashes do not separate
+      {"C:\\\\a", {"C:", "C:\\", "C:\\\\a"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Chain(c.text), c.folders) << c.text;
+}
+
+TEST(FolderChain, StepsOverDoubleByteCharacters) {
+  const std::string soft = kSoft;
+  EXPECT_EQ(Chain("C:\\" + soft + "\\App"), (std::vector<std::string>{"C:", "C:\\" + soft, "C:\\" + soft + "\\App"}));
+  // A folder name ending in ソ, whose last byte is 0x5C.
+  const std::string so = kSo;
+  EXPECT_EQ(Chain("C:\\" + so + "\\" + so), (std::vector<std::string>{"C:", "C:\\" + so, "C:\\" + so + "\\" + so}));
+  // Half-width katakana are single bytes: ｿ is 0xBF.
+  EXPECT_EQ(Chain("C:\\\xBF\\x"), (std::vector<std::string>{"C:", "C:\\\xBF", "C:\\\xBF\\x"}));
+}
+
+TEST(Progress, StepIsOneHundredOverTheSteps) {
+  const struct {
+    int32_t length, files, desktop, startup;
+    int32_t step;
+  } cases[] = {
+      {21, 3, 1, 1, 3},   {21, 0, 0, 0, 4}, {100, 0, 0, 0, 1}, {101, 0, 0, 0, 0}, {50, 30, 10, 11, 0},
+      {2, 0, 0, 0, 50},   {2, -1, 0, 0, 100},
+      // No steps at all, or fewer than none: step 0 rather than a division by zero.
+      {2, -2, 0, 0, 0},   {2, -1, -1, -1, 0}, {5, INT32_MIN, 0, 0, 0},
+      // Counts that would overflow a 32-bit total.
+      {259, INT32_MAX, INT32_MAX, INT32_MAX, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(install::ProgressStep(c.length, c.files, c.desktop, c.startup), c.step)
+        << c.length << " " << c.files << " " << c.desktop << " " << c.startup;
+}
+
+// The example run: C:\Program Files\App, three files, one shortcut of each kind.
+TEST(Progress, TheExampleRunReachesItsPositions) {
+  const int32_t step = install::ProgressStep(21, 3, 1, 1);
+  int32_t position = 0;
+  std::vector<int32_t> positions;
+  for (int32_t phaseSteps : {21, 3, 1, 1}) {
+    position += phaseSteps * step;
+    positions.push_back(position);
+  }
+  EXPECT_EQ(positions, (std::vector<int32_t>{63, 72, 75, 78}));
+}
+
+TEST(EntryKey, IsTheDecimalNumeralFrom1To999) {
+  const struct {
+    int32_t n;
+    const char* key;
+    bool formed;
+  } cases[] = {{1, "1", true},    {9, "9", true},     {10, "10", true}, {100, "100", true}, {999, "999", true},
+               {0, "", false},    {-1, "", false},    {1000, "", false}, {INT32_MAX, "", false},
+               {INT32_MIN, "", false}};
+  for (const auto& c : cases) {
+    char key[install::kEntryKeySize];
+    memset(key, 'x', sizeof key);
+    EXPECT_EQ(install::FormEntryKey(c.n, key), c.formed) << c.n;
+    EXPECT_STREQ(key, c.key) << c.n;
+  }
+}
+
+TEST(Entry, NamesOnlyFilesInsideTheTarget) {
+  const struct {
+    std::string entry;
+    bool inside;
+  } cases[] = {
+      {"tool.exe", true},         {"readme", true},          {"a.b.c", true},
+      {"data\\tool.dat", true},   {"", true},                {"...x", true},
+      {"x..", true},              {std::string(kSoft) + ".txt", true},
+      {std::string(kSo) + "\\a", true},  // the second half of ソ is no separator
+      {"..\\secret.txt", false},  {"a\\..\\..\\b", false},   {"..", false},
+      {".", false},               {"a\\.", false},           {"a/../b", false},
+      {"\\Windows\\win.ini", false}, {"/etc", false},        {"C:\\boot.ini", false},
+      {"C:tool.exe", false},      {"tool.exe:stream", false}, {"\\\\srv\\share\\x", false},
+      {". .", false},             {"a\\ ..\\b", false},      {"NUL", false},
+      {"con", false},             {"aux.txt", false},        {"sub\\COM1", false},
+      {"lpt9.log", false},        {"console", true},         {"com0", true},
+      {"nul1", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(c.entry.c_str()), c.inside) << c.entry;
+}
+
+TEST(Join, RefusesWhatDoesNotFit) {
+  const std::string folder = "C:\\" + Repeat('f', 200) + "\\";  // 204 bytes
+  const struct {
+    std::string name;
+    bool joined;
+  } cases[] = {{Repeat('n', 55), true}, {Repeat('n', 56), false}, {"", true}, {Repeat('n', 1000), false}};
+  for (const auto& c : cases) {
+    char path[kPathSize];
+    memset(path, 'x', sizeof path);
+    EXPECT_EQ(install::JoinPath(folder.c_str(), c.name.c_str(), path), c.joined) << c.name.size();
+    EXPECT_EQ(std::string(path), c.joined ? folder + c.name : "") << c.name.size();
+  }
+}
+
+TEST(Extension, LastOneIsCutAsTheShellDoes) {
+  const struct {
+    std::string name;
+    std::string cut;
+  } cases[] = {
+      {"tool.exe", "tool"},  {"readme", "readme"}, {"a.b.c", "a.b"},     {".hidden", ""},
+      {"tool.", "tool"},     {"a.b c", "a.b c"},   {"a b.c", "a b"},     {"dir.x\\file", "dir.x\\file"},
+      {"dir\\f.txt", "dir\\f"}, {"", ""},
+      {std::string(kSoft) + ".exe", kSoft},
+  };
+  for (const auto& c : cases) {
+    char name[kPathSize] = {};
+    memcpy(name, c.name.data(), c.name.size());
+    install::RemoveLastExtension(name);
+    EXPECT_EQ(std::string(name), c.cut) << c.name;
+  }
+}
+
+TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
+  const struct {
+    const char* folder;
+    const char* entry;
+    const char* link;
+    const char* target;
+  } cases[] = {
+      {"C:\\Users\\u\\Desktop", "tool.exe", "C:\\Users\\u\\Desktop\\tool.lnk", "C:\\Apps\\Tool\\tool.exe"},
+      {"C:\\Users\\u\\Desktop\\", "tool.exe", "C:\\Users\\u\\Desktop\\tool.lnk", "C:\\Apps\\Tool\\tool.exe"},
+      {"C:\\Users\\u\\Desktop", "readme", "C:\\Users\\u\\Desktop\\readme.lnk", "C:\\Apps\\Tool\\readme"},
+      {"C:\\Users\\u\\Desktop", "a.b.c", "C:\\Users\\u\\Desktop\\a.b.lnk", "C:\\Apps\\Tool\\a.b.c"},
+      // The empty entry: a link named ".lnk" to the target folder itself.
+      {"C:\\Startup", "", "C:\\Startup\\.lnk", "C:\\Apps\\Tool\\"},
+      // A folder ending in ソ gets its backslash.
+      {"C:\\\x83\x5C", "t.exe", "C:\\\x83\x5C\\t.lnk", "C:\\Apps\\Tool\\t.exe"},
+  };
+  for (const auto& c : cases) {
+    install::ShortcutPaths paths;
+    ASSERT_EQ(install::FormShortcut("C:\\Apps\\Tool\\", c.folder, c.entry, paths), install::SHORTCUT_OK) << c.entry;
+    EXPECT_STREQ(paths.linkPath, c.link);
+    EXPECT_STREQ(paths.linkTarget, c.target);
+  }
+}
+
+TEST(Shortcut, RefusesAMissingFolderAndPathsThatDoNotFit) {
+  const std::string longTarget = "C:\\" + Repeat('t', 230) + "\\";  // 234 bytes
+  const std::string longFolder = "C:\\" + Repeat('d', 250);          // 253 bytes, 254 with the backslash
+  const struct {
+    std::string target, folder, entry;
+    install::ShortcutResult result;
+  } cases[] = {
+      {"C:\\A\\", "", "tool.exe", install::SHORTCUT_NO_FOLDER},
+      {longTarget, "C:\\D", Repeat('e', 25), install::SHORTCUT_OK},
+      {longTarget, "C:\\D", Repeat('e', 26), install::SHORTCUT_TOO_LONG},  // link target 260
+      {"C:\\A\\", longFolder, "a.exe", install::SHORTCUT_OK},               // 254 + "a.lnk" = 259
+      {"C:\\A\\", longFolder, "ab.exe", install::SHORTCUT_TOO_LONG},        // 260
+      {"C:\\A\\", "C:\\" + Repeat('d', 256), "a", install::SHORTCUT_TOO_LONG},  // no room for the backslash
+      {"C:\\A\\", "C:\\" + Repeat('d', 400), "a", install::SHORTCUT_TOO_LONG},
+  };
+  for (const auto& c : cases) {
+    install::ShortcutPaths paths;
+    memset(&paths, 'x', sizeof paths);
+    const install::ShortcutResult result =
+        install::FormShortcut(c.target.c_str(), c.folder.c_str(), c.entry.c_str(), paths);
+    EXPECT_EQ(result, c.result) << c.folder.size() << " " << c.entry;
+    if (result == install::SHORTCUT_OK) {
+      EXPECT_LE(strlen(paths.linkPath), install::kMaxPathLength);
+      EXPECT_LE(strlen(paths.linkTarget), install::kMaxPathLength);
+    } else {
+      EXPECT_STREQ(paths.linkPath, "");
+      EXPECT_STREQ(paths.linkTarget, "");
+    }
+  }
+}
+
+TEST(Report, ListsEachFailureUnderTheHeading) {
+  install::FailureReport report;
+  EXPECT_TRUE(report.empty());
+  report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe");
+  report.Add(install::FAILED_TARGET_EMPTY, "");
+  report.Add(install::FAILED_LINK_NOT_WRITTEN, "C:\\D\\tool.lnk");
+  EXPECT_EQ(report.count(), 3);
+  EXPECT_EQ(std::string(report.text()), std::string(TEXT_FAILED_HEADING) + "\r\n\r\n" + TEXT_FAILED_FILE_NOT_MOVED +
+                                            "：tool.exe\r\n" + TEXT_FAILED_TARGET_EMPTY + "\r\n" +
+                                            TEXT_FAILED_LINK_NOT_WRITTEN + "：C:\\D\\tool.lnk");
+}
+
+TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
+  install::FailureReport report;
+  const std::string path = "C:\\" + Repeat('p', 250) + "\\" + kSoft;
+  for (int i = 0; i < 50; ++i) report.Add(install::FAILED_LINK_NOT_WRITTEN, path.c_str());
+  EXPECT_EQ(report.count(), 50);
+  const std::string text = report.text();
+  EXPECT_LT(text.size(), install::FailureReport::kTextSize);
+  const std::string more = std::string("\r\n") + TEXT_FAILED_MORE;
+  ASSERT_GE(text.size(), more.size());
+  EXPECT_EQ(text.substr(text.size() - more.size()), more);
+  // Every listed line is whole.
+  const std::string line = std::string("\r\n") + TEXT_FAILED_LINK_NOT_WRITTEN + "：" + path;
+  size_t lines = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
+  const std::string expected = std::string(TEXT_FAILED_HEADING) + "\r\n" +
+                               [&] { std::string all; for (size_t i = 0; i < lines; ++i) all += line; return all; }() +
+                               more;
+  EXPECT_GT(lines, 0u);
+  EXPECT_LT(lines, 50u);
+  EXPECT_EQ(text, expected);
+}
+
+}  // namespace
