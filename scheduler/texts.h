@@ -20,4 +20,17 @@ const char kActionRestart[] = "再起動";
 const char kActionShutdown[] = "シャットダウン";
 const char kActionPowerOff[] = "電源断";
 
+// The maker's support page, opened from the tray menu; the version
+// resource's Comments carries the same address.
+const char kSupportPageUrl[] = "https://morvalen.example.com/support/";
+
+// The settings dialog's start-up errors, when the settings path cannot be
+// formed.
+const char kSettingDlgNoProgramPath[] = "設定ダイアログ起動エラー\nプログラムパスの取得失敗";
+const char kSettingDlgNoFolder[] = "設定ダイアログ起動エラー\nプログラムパスの取得失敗２";
+// A slot key could not be written on "閉じる"; the placeholder is the
+// settings file's path. The dialog stays open.
+const char kSettingsNotSavedFormat[] =
+    "設定を保存できませんでした\n%s\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください";
+
 }  // namespace texts

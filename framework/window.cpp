@@ -1,0 +1,239 @@
+#include "framework/window.h"
+
+#include <stdio.h>
+
+#include "framework/app.h"
+#include "framework/internal.h"
+
+namespace framework {
+
+CurrentMessage g_currentMessage = {};
+
+const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message) {
+  if (message == WM_COMMAND) return nullptr;
+  for (; map != nullptr; map = map->base ? map->base() : nullptr)
+    for (const MessageMapEntry* entry = map->entries; entry->message != 0; ++entry)
+      if (entry->message == message) return entry;
+  return nullptr;
+}
+
+const MessageMapEntry* FindCommandEntry(const MessageMap* map, UINT code, UINT id) {
+  for (; map != nullptr; map = map->base ? map->base() : nullptr)
+    for (const MessageMapEntry* entry = map->entries; entry->message != 0; ++entry)
+      if (entry->message == WM_COMMAND && entry->code == code && entry->id == id) return entry;
+  return nullptr;
+}
+
+}  // namespace framework
+
+namespace {
+
+const char kObjectProperty[] = "FrameworkWindowObject";
+
+// The object whose CreateEx is running: the first message of its window
+// attaches it, before WM_NCCREATE (WM_GETMINMAXINFO comes first).
+CWnd* g_creating = nullptr;
+
+// The object is gone without a window ever having been attached to it.
+void AbandonCreation(CWnd* wnd) {
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == wnd) app->m_pMainWnd = nullptr;
+}
+
+}  // namespace
+
+// CCmdTarget
+
+const framework::MessageMap* CCmdTarget::GetThisMessageMap() {
+  static const framework::MessageMapEntry entries[] = {{0, 0, 0, nullptr}};
+  static const framework::MessageMap map = {nullptr, entries};
+  return &map;
+}
+
+const framework::MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
+  const framework::MessageMapEntry* entry = framework::FindCommandEntry(GetMessageMap(), code, id);
+  if (entry == nullptr) return FALSE;
+  // The handler may end this object (a frame closing); nothing is touched
+  // after it.
+  entry->thunk(this, 0, reinterpret_cast<LPARAM>(ui));
+  return TRUE;
+}
+
+// CCmdUI
+
+void CCmdUI::SetCheck(int check) {
+  ::CheckMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CCmdUI::Enable(BOOL on) { ::EnableMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED)); }
+
+// CWnd
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::~CWnd() {
+  if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) ::DestroyWindow(m_hWnd);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+  return hwnd ? static_cast<CWnd*>(::GetPropA(hwnd, kObjectProperty)) : nullptr;
+}
+
+void CWnd::Attach(HWND hwnd) {
+  m_hWnd = hwnd;
+  ::SetPropA(hwnd, kObjectProperty, this);
+}
+
+void CWnd::Detach() {
+  ::RemovePropA(m_hWnd, kObjectProperty);
+  m_hWnd = nullptr;
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+    ::PostQuitMessage(0);
+  }
+  PostNcDestroy();
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, void* param) {
+  CREATESTRUCTA cs = {};
+  cs.dwExStyle = exStyle;
+  cs.lpszClass = className;
+  cs.lpszName = windowName;
+  cs.style = static_cast<LONG>(style);
+  cs.x = x;
+  cs.y = y;
+  cs.cx = width;
+  cs.cy = height;
+  cs.hwndParent = parent;
+  cs.hMenu = menu;
+  cs.hInstance = AfxGetInstanceHandle();
+  cs.lpCreateParams = param;
+  if (!PreCreateWindow(cs)) {
+    AbandonCreation(this);
+    PostNcDestroy();
+    return FALSE;
+  }
+  CWnd* const outer = g_creating;
+  g_creating = this;
+  const HWND hwnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
+                                      cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+  const bool attached = g_creating != this;
+  g_creating = outer;
+  if (attached) {
+    // A window whose creation failed after it was attached has been through
+    // WM_NCDESTROY, and a frame has freed itself: this object is not read.
+    return hwnd != nullptr;
+  }
+  // A class whose procedure is not the framework's, or no window at all.
+  if (hwnd != nullptr) ::DestroyWindow(hwnd);
+  AbandonCreation(this);
+  PostNcDestroy();
+  return FALSE;
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd != nullptr && ::DestroyWindow(m_hWnd); }
+
+int CWnd::GetWindowText(char* buffer, int size) const {
+  if (size <= 0) return 0;
+  buffer[0] = '\0';
+  return ::GetWindowTextA(m_hWnd, buffer, size);
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+  return ::MessageBoxA(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
+  if (cs.lpszClass == nullptr)
+    cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  return cs.lpszClass != nullptr;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    if (OnCommand(wParam, lParam)) return 0;
+    return DefWindowProc(message, wParam, lParam);
+  }
+  if (const framework::MessageMapEntry* entry = framework::FindMessageEntry(GetMessageMap(), message))
+    return entry->thunk(this, wParam, lParam);
+  return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+  const framework::CurrentMessage& current = framework::g_currentMessage;
+  return DefWindowProc(current.message, current.wParam, current.lParam);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr); }
+
+LRESULT CALLBACK FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+  if (wnd == nullptr) {
+    if (g_creating == nullptr) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    wnd = g_creating;
+    g_creating = nullptr;
+    wnd->Attach(hwnd);
+  }
+  framework::MessageScope scope(hwnd, message, wParam, lParam);
+  const LRESULT result = wnd->WindowProc(message, wParam, lParam);
+  // Only WM_NCDESTROY reads the object after its handler: every other
+  // handler may have destroyed the window and freed the object.
+  if (message == WM_NCDESTROY) wnd->Detach();
+  return result;
+}
+
+// CFrameWnd
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+  ON_WM_CLOSE()
+  ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
+  if (CWnd::OnCmdMsg(id, code, ui)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->OnCmdMsg(id, code, ui);
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) { return CWnd::PreCreateWindow(cs); }
+
+void CFrameWnd::PostNcDestroy() { delete this; }
+
+void CFrameWnd::OnClose() { DestroyWindow(); }
+
+void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL systemMenu) {
+  if (systemMenu) return;
+  const int count = ::GetMenuItemCount(popup);
+  for (int i = 0; i < count; ++i) {
+    const UINT id = ::GetMenuItemID(popup, i);
+    if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or nested popup
+    CCmdUI ui(popup, static_cast<UINT>(i), id);
+    OnCmdMsg(id, framework::kCodeUpdateCommandUi, &ui);
+  }
+}
+
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  static char name[96];
+  const HINSTANCE instance = AfxGetInstanceHandle();
+  snprintf(name, sizeof name, "Framework:%p:%x:%p:%p:%p", static_cast<void*>(instance), classStyle,
+           static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+  WNDCLASSA wc = {};
+  if (::GetClassInfoA(instance, name, &wc)) return name;
+  wc.style = classStyle;
+  wc.lpfnWndProc = FrameworkWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = icon;
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  return ::RegisterClassA(&wc) ? name : nullptr;
+}

@@ -1,0 +1,53 @@
+// The schedule settings dialog: the three slots of the settings file, read
+// when it opens and written when it is closed with "閉じる".
+#pragma once
+#include "framework/framework.h"
+#include "scheduler/settings.h"
+
+// Sent to the owner from the dialog's initialisation; lParam is the
+// dialog's own window, so that the owner can bring it to the front.
+const UINT WM_SETTINGDLG_OPENED = WM_USER + 102;
+
+class CSettingDlg : public CDialog {
+ public:
+  // DoModal gives IDOK only when all twelve slot keys were written; any
+  // other result means the file is as it was.
+  explicit CSettingDlg(CWnd* parent = nullptr);
+  ~CSettingDlg() override {}
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // The settings file beside the running executable; formed afresh at each
+  // opening. Tests point it elsewhere.
+  virtual SettingsPathResult FormPath(char (&path)[kSettingsPathSize]);
+
+  void OnCheckSlot1();
+  void OnCheckSlot2();
+  void OnCheckSlot3();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct Slot {
+    CButton& check;
+    CEdit& hour;
+    CEdit& minute;
+    CSpinButtonCtrl& hourSpin;
+    CSpinButtonCtrl& minuteSpin;
+    CComboBox& mode;
+  };
+  Slot SlotControls(int index);
+  void EnableDependents(int index, bool enable);
+  // Shows the error box owned by the dialog, posts itself WM_CLOSE.
+  BOOL GiveUp(const char* text);
+  void ReportNotSaved();
+
+  CString m_settingsPath;
+  CEdit m_editMin3, m_editMin2, m_editMin1;
+  CEdit m_editHour3, m_editHour2, m_editHour1;
+  CButton m_checkSlot3, m_checkSlot2, m_checkSlot1;
+  CComboBox m_comboMode3, m_comboMode2, m_comboMode1;
+  CSpinButtonCtrl m_spinMin3, m_spinMin2, m_spinMin1;
+  CSpinButtonCtrl m_spinHour3, m_spinHour2, m_spinHour1;
+};

@@ -1,0 +1,62 @@
+#include "scheduler/slot_logic.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+// Lead bytes of code page 932; the single-byte katakana 0xA1 to 0xDF lie
+// between the two ranges.
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+void CopyCut(char* out, const char* text) {
+  const size_t length = CutLength(text, kFieldTextMaxBytes);
+  memcpy(out, text, length);
+  out[length] = '\0';
+}
+
+}  // namespace
+
+SlotView ViewOfSlot(const ScheduleSlot& slot) {
+  SlotView view = {};
+  view.check = slot.enabled != 0 ? 1 : 0;
+  snprintf(view.hourText, sizeof view.hourText, "%ld", static_cast<long>(slot.hour));
+  snprintf(view.minuteText, sizeof view.minuteText, "%ld", static_cast<long>(slot.minute));
+  view.selection = slot.action >= END_RESTART && slot.action <= END_POWER_OFF ? slot.action : -1;
+  view.dependentsEnabled = DependentsEnabled(view.check);
+  return view;
+}
+
+size_t CutLength(const char* text, size_t maxBytes) {
+  size_t kept = 0;
+  while (text[kept] != '\0') {
+    const size_t width = IsLeadByte(static_cast<unsigned char>(text[kept])) && text[kept + 1] != '\0' ? 2 : 1;
+    if (kept + width > maxBytes) break;
+    kept += width;
+  }
+  return kept;
+}
+
+SlotTexts TextsOfSlot(const SlotControls& controls) {
+  SlotTexts texts = {};
+  texts.enabled[0] = controls.check != 0 ? '1' : '0';
+  CopyCut(texts.hour, controls.hourText);
+  CopyCut(texts.minute, controls.minuteText);
+  snprintf(texts.action, sizeof texts.action, "%d", controls.selection >= 0 ? controls.selection : -1);
+  return texts;
+}
+
+const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]) {
+  for (int k = 0; k < kSlotCount; ++k) {
+    const struct {
+      const char* key;
+      const char* text;
+    } writes[] = {{kSlotKeys[k].enabled, texts[k].enabled},
+                  {kSlotKeys[k].hour, texts[k].hour},
+                  {kSlotKeys[k].minute, texts[k].minute},
+                  {kSlotKeys[k].action, texts[k].action}};
+    for (const auto& write : writes)
+      if (!store.WriteText(write.key, write.text)) return write.key;
+  }
+  return nullptr;
+}

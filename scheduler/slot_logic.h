@@ -1,0 +1,63 @@
+// The settings dialog's slot logic, apart from any window: from the values
+// read to what the controls show, and from what the controls hold to the
+// texts written.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include "scheduler/schedule.h"
+#include "scheduler/settings.h"
+
+// The longest decimal text of a signed 32-bit value, with its terminator.
+const size_t kValueTextSize = 12;
+// Texts written for hour and minute keep at most this many bytes.
+const size_t kFieldTextMaxBytes = 3;
+// How much of a field the dialog fetches: enough to see whether the bytes
+// at the cut begin a double-byte character.
+const int kFieldFetchSize = 16;
+
+// One slot as its controls show it.
+struct SlotView {
+  int check;  // 0 unticked, 1 ticked
+  char hourText[kValueTextSize];
+  char minuteText[kValueTextSize];
+  int selection;  // list position 0 to 2, or -1 for none
+  bool dependentsEnabled;
+};
+
+// A check box state enables the slot's five dependent controls when it is
+// not 0.
+inline bool DependentsEnabled(int checkState) { return checkState != 0; }
+
+// Every value is shown as read: hours and minutes whole, in decimal. Any
+// non-zero enabled value shows ticked, as the schedule counts it on; an
+// action outside 0 to 2 selects nothing.
+SlotView ViewOfSlot(const ScheduleSlot& slot);
+
+// One slot's controls as the dialog finds them when closed.
+struct SlotControls {
+  int check;               // the check box state
+  const char* hourText;    // the fields' texts, as fetched
+  const char* minuteText;
+  int selection;           // the selected list position, -1 for none
+};
+
+struct SlotTexts {
+  char enabled[2];
+  char hour[kFieldTextMaxBytes + 1];
+  char minute[kFieldTextMaxBytes + 1];
+  char action[kValueTextSize];
+};
+
+// The four texts of a slot. Field texts are kept byte for byte but cut to
+// their first 3 bytes, and never inside a code page 932 double-byte
+// character, which would leave a lone lead byte in the file.
+SlotTexts TextsOfSlot(const SlotControls& controls);
+
+// The number of bytes of text kept when it is cut to at most maxBytes
+// without splitting a double-byte character.
+size_t CutLength(const char* text, size_t maxBytes);
+
+// Writes the twelve slot keys in their fixed order. Stops at the first
+// write that fails and gives its key; null when all twelve were written.
+const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]);
