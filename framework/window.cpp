@@ -1,7 +1,5 @@
 #include "framework/window.h"
 
-#include <stdio.h>
-
 #include "framework/app.h"
 #include "framework/internal.h"
 
@@ -221,11 +219,32 @@ void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL systemMenu) {
   }
 }
 
+namespace {
+
+// Appends ":" and the value in hex; the names stay short and need no
+// formatter.
+char* AppendHex(char* out, UINT_PTR value) {
+  *out++ = ':';
+  for (int shift = static_cast<int>(sizeof value * 8) - 4; shift >= 0; shift -= 4)
+    *out++ = "0123456789abcdef"[(value >> shift) & 0xF];
+  return out;
+}
+
+}  // namespace
+
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
-  static char name[96];
+  // One name per set of properties, as each class has its properties fixed.
+  static const char kPrefix[] = "Framework";
+  static char name[sizeof kPrefix + 5 * (1 + 2 * sizeof(UINT_PTR))];
   const HINSTANCE instance = AfxGetInstanceHandle();
-  snprintf(name, sizeof name, "Framework:%p:%x:%p:%p:%p", static_cast<void*>(instance), classStyle,
-           static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+  char* out = name + sizeof kPrefix - 1;
+  ::CopyMemory(name, kPrefix, sizeof kPrefix - 1);
+  out = AppendHex(out, reinterpret_cast<UINT_PTR>(instance));
+  out = AppendHex(out, classStyle);
+  out = AppendHex(out, reinterpret_cast<UINT_PTR>(cursor));
+  out = AppendHex(out, reinterpret_cast<UINT_PTR>(background));
+  out = AppendHex(out, reinterpret_cast<UINT_PTR>(icon));
+  *out = '\0';
   WNDCLASSA wc = {};
   if (::GetClassInfoA(instance, name, &wc)) return name;
   wc.style = classStyle;

@@ -1,7 +1,6 @@
 #include "scheduler/setting_dlg.h"
 
-#include <stdio.h>
-
+#include "common/text_format.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/settings_file.h"
 #include "scheduler/slot_logic.h"
@@ -18,7 +17,7 @@ struct ErrorCaption {
 
 ErrorCaption FormatErrorCaption() {
   ErrorCaption caption;
-  snprintf(caption.text, sizeof caption.text, texts::kErrorCaptionFormat, AfxGetAppName());
+  FormatText(caption.text, sizeof caption.text, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
   return caption;
 }
 
@@ -150,6 +149,6 @@ void CSettingDlg::OnOK() {
 
 void CSettingDlg::ReportNotSaved() {
   char text[sizeof texts::kSettingsNotSavedFormat + kSettingsPathSize];
-  snprintf(text, sizeof text, texts::kSettingsNotSavedFormat, static_cast<const char*>(m_settingsPath));
+  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {Arg(static_cast<const char*>(m_settingsPath))});
   MessageBox(text, FormatErrorCaption().text, MB_OK | MB_ICONERROR);
 }

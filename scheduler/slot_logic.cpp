@@ -1,7 +1,8 @@
 #include "scheduler/slot_logic.h"
 
-#include <stdio.h>
 #include <string.h>
+
+#include "common/text_format.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ void CopyCut(char* out, const char* text) {
 SlotView ViewOfSlot(const ScheduleSlot& slot) {
   SlotView view = {};
   view.check = slot.enabled != 0 ? 1 : 0;
-  snprintf(view.hourText, sizeof view.hourText, "%ld", static_cast<long>(slot.hour));
-  snprintf(view.minuteText, sizeof view.minuteText, "%ld", static_cast<long>(slot.minute));
+  FormatText(view.hourText, sizeof view.hourText, "%d", {Arg(slot.hour)});
+  FormatText(view.minuteText, sizeof view.minuteText, "%d", {Arg(slot.minute)});
   view.selection = slot.action >= END_RESTART && slot.action <= END_POWER_OFF ? slot.action : -1;
   view.dependentsEnabled = DependentsEnabled(view.check);
   return view;
@@ -42,7 +43,7 @@ SlotTexts TextsOfSlot(const SlotControls& controls) {
   texts.enabled[0] = controls.check != 0 ? '1' : '0';
   CopyCut(texts.hour, controls.hourText);
   CopyCut(texts.minute, controls.minuteText);
-  snprintf(texts.action, sizeof texts.action, "%d", controls.selection >= 0 ? controls.selection : -1);
+  FormatText(texts.action, sizeof texts.action, "%d", {Arg(controls.selection >= 0 ? controls.selection : -1)});
   return texts;
 }
 
