@@ -1,0 +1,51 @@
+// Runs code inside a modal loop: the steps run one after another from a
+// thread timer, which every modal loop (dialogs, message boxes) dispatches.
+// A step returns true when it is done, false to be asked again on the next
+// tick, so it can wait for a window to appear.
+//
+// Steps must not block: an action that opens a nested modal loop (a click
+// that shows a message box) is posted, not sent, and the next step waits
+// for what it opens. A script whose steps are not all done after a
+// generous number of ticks fails the test and closes every dialog of the
+// thread, so that a broken dialog ends the test instead of hanging it.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ModalScript {
+ public:
+  typedef std::function<bool()> Step;
+
+  ModalScript& Then(Step step) {
+    steps_.push_back(step);
+    return *this;
+  }
+  // Starts the timer, runs modal (DoModal, a message box...), stops it.
+  // The result of modal; the test fails when steps were left over.
+  INT_PTR Run(const std::function<INT_PTR()>& modal);
+
+ private:
+  static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
+  void Tick();
+  void Abandon();
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int ticks_ = 0;
+  bool inStep_ = false;
+  bool abandoned_ = false;
+};
+
+// Windows of this thread, for the steps.
+struct ThreadDialog {
+  HWND hwnd;
+  std::string caption;
+  std::string text;  // the static texts, joined by newlines (a message box's message)
+};
+// The dialogs (class #32770) the thread shows now, other than except.
+std::vector<ThreadDialog> OtherDialogs(HWND except);
+std::string WindowText(HWND hwnd);
+std::string ItemText(HWND dialog, int id);

@@ -1,0 +1,328 @@
+// The tray program's resources as built: templates, menu, title, icons and
+// version, against what the program and its users rely on.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "scheduler/resources/resource.h"
+#include "scheduler/texts.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+  char out[512] = {};
+  WideCharToMultiByte(932, 0, text.c_str(), -1, out, sizeof out, nullptr, nullptr);
+  return out;
+}
+
+const BYTE* Resource(UINT id, LPCSTR type, DWORD* size) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+  if (found == nullptr) return nullptr;
+  *size = SizeofResource(module, found);
+  return static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+}
+
+// A classic (not extended) dialog template, read field by field.
+struct Item {
+  std::string kind;  // class name, or the predefined class's name
+  int id;
+  std::string text;  // code page 932; "#n" for a resource ordinal
+  short x, y, cx, cy;
+  DWORD style;
+};
+struct Template {
+  DWORD style;
+  short cx, cy;
+  std::string caption, font;
+  WORD points;
+  std::vector<Item> items;
+};
+
+class Reader {
+ public:
+  explicit Reader(const BYTE* at) : at_(at) {}
+  WORD Word() {
+    WORD value;
+    memcpy(&value, at_, 2);
+    at_ += 2;
+    return value;
+  }
+  DWORD Dword() {
+    DWORD value;
+    memcpy(&value, at_, 4);
+    at_ += 4;
+    return value;
+  }
+  std::wstring String() {
+    std::wstring text;
+    for (WORD c; (c = Word()) != 0;) text += static_cast<wchar_t>(c);
+    return text;
+  }
+  // A string or, after 0xFFFF, an ordinal.
+  std::string NameOrOrdinal(bool isClass) {
+    WORD first;
+    memcpy(&first, at_, 2);
+    if (first != 0xFFFF) {
+      const std::string name = Narrow(String());
+      // The predefined classes may be spelled in any case.
+      for (const char* known : {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox", "msctls_updown32"})
+        if (isClass && lstrcmpiA(name.c_str(), known) == 0) return known;
+      return name;
+    }
+    Word();
+    const WORD ordinal = Word();
+    if (!isClass) return "#" + std::to_string(ordinal);
+    const char* names[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+    return ordinal >= 0x80 && ordinal <= 0x85 ? names[ordinal - 0x80] : "?";
+  }
+  void AlignDword(const BYTE* base) {
+    while ((at_ - base) % 4) ++at_;
+  }
+
+ private:
+  const BYTE* at_;
+};
+
+Template ReadTemplate(UINT id) {
+  DWORD size = 0;
+  const BYTE* base = Resource(id, MAKEINTRESOURCEA(5), &size);  // RT_DIALOG
+  Template t = {};
+  if (base == nullptr) return t;
+  Reader r(base);
+  t.style = r.Dword();
+  r.Dword();  // extended style
+  const WORD count = r.Word();
+  r.Word();
+  r.Word();
+  t.cx = static_cast<short>(r.Word());
+  t.cy = static_cast<short>(r.Word());
+  r.NameOrOrdinal(false);  // menu
+  r.NameOrOrdinal(true);   // class
+  t.caption = Narrow(r.String());
+  if (t.style & DS_SETFONT) {
+    t.points = r.Word();
+    t.font = Narrow(r.String());
+  }
+  for (WORD i = 0; i < count; ++i) {
+    r.AlignDword(base);
+    Item item;
+    item.style = r.Dword();
+    r.Dword();
+    item.x = static_cast<short>(r.Word());
+    item.y = static_cast<short>(r.Word());
+    item.cx = static_cast<short>(r.Word());
+    item.cy = static_cast<short>(r.Word());
+    item.id = static_cast<short>(r.Word());
+    item.kind = r.NameOrOrdinal(true);
+    item.text = r.NameOrOrdinal(false);
+    const WORD extra = r.Word();
+    for (WORD b = 0; b < extra; b += 2) r.Word();
+    t.items.push_back(item);
+  }
+  return t;
+}
+
+void ExpectItems(const Template& t, const std::vector<Item>& expected) {
+  ASSERT_EQ(t.items.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const Item& got = t.items[i];
+    const Item& want = expected[i];
+    SCOPED_TRACE(testing::Message() << "control " << i + 1 << " (id " << want.id << ")");
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.cx, want.cx);
+    EXPECT_EQ(got.cy, want.cy);
+    EXPECT_EQ(got.style, want.style) << std::hex << got.style << " != " << want.style;
+  }
+}
+
+const DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+const DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+TEST(SettingTemplate, HasItsThirtyTwoControlsInOrder) {
+  const Template t = ReadTemplate(IDD_SETTING);
+  EXPECT_EQ(t.style, kDialogStyle);
+  EXPECT_EQ(t.cx, 240);
+  EXPECT_EQ(t.cy, 125);
+  EXPECT_EQ(t.caption, "時刻・動作設定");
+  EXPECT_EQ(t.points, 9);
+  EXPECT_EQ(t.font, "ＭＳ Ｐゴシック");
+
+  const DWORD label = kChild | WS_GROUP | SS_RIGHT;
+  const DWORD edit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+  const DWORD spin = kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
+  const DWORD combo = kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
+  const char* checks[] = {"設定1", "設定2", "設定3"};
+  std::vector<Item> expected;
+  for (int k = 0; k < 3; ++k) {
+    const short dy = static_cast<short>(40 * k);
+    const int base = 1000 + 5 * k;
+    expected.push_back({"Button", -1, "", 5, static_cast<short>(5 + dy), 180, 35, kChild | BS_GROUPBOX});
+    expected.push_back({"Button", 1015 + k, checks[k], 10, static_cast<short>(5 + dy), 30, 10,
+                        kChild | BS_AUTOCHECKBOX | WS_TABSTOP});
+    expected.push_back({"Static", -1, "時", 10, static_cast<short>(22 + dy), 10, 8, label});
+    expected.push_back({"Edit", base, "", 25, static_cast<short>(20 + dy), 20, 14, edit});
+    expected.push_back({"msctls_updown32", base + 1, "", 35, static_cast<short>(20 + dy), 9, 14, spin});
+    expected.push_back({"Static", -1, "分", 50, static_cast<short>(22 + dy), 10, 8, label});
+    expected.push_back({"Edit", base + 2, "", 65, static_cast<short>(20 + dy), 20, 14, edit});
+    expected.push_back({"msctls_updown32", base + 3, "", 75, static_cast<short>(20 + dy), 9, 14, spin});
+    expected.push_back({"Static", -1, "終了動作", 90, static_cast<short>(22 + dy), 30, 8, label});
+    expected.push_back({"ComboBox", base + 4, "", 125, static_cast<short>(20 + dy), 55, 45, combo});
+  }
+  expected.push_back({"Button", IDOK, "閉じる", 190, 10, 45, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP});
+  expected.push_back({"Button", IDCANCEL, "キャンセル", 190, 30, 45, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP});
+  ExpectItems(t, expected);
+}
+
+TEST(AboutTemplate, HasIconTitleNoticeAndOk) {
+  const Template t = ReadTemplate(IDD_ABOUTBOX);
+  EXPECT_EQ(t.style, kDialogStyle);
+  EXPECT_EQ(t.cx, 185);
+  EXPECT_EQ(t.cy, 30);
+  EXPECT_EQ(t.caption, "ﾀﾞｲｱﾛｸﾞ");
+  EXPECT_EQ(t.font, "ＭＳ Ｐゴシック");
+  EXPECT_EQ(t.points, 9);
+  ASSERT_EQ(t.items.size(), 4u);
+  std::vector<Item> expected = {
+      {"Static", -1, "#128", 5, 5, 20, 20, kChild | SS_ICON},
+      {"Static", -1, "Morvalen Ver1.0 Rel.11", 30, 5, 85, 8, kChild | WS_GROUP | SS_LEFT},
+      {"Static", -1, t.items[2].text, 30, 15, 125, 8, kChild | WS_GROUP | SS_LEFT},
+      {"Button", IDOK, "OK", 155, 5, 25, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+  };
+  ExpectItems(t, expected);
+  EXPECT_FALSE(t.items[2].text.empty()) << "the maker's notice";
+}
+
+TEST(PopupMenu, HasItsNineItemsInOrder) {
+  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  ASSERT_NE(menu, nullptr);
+  char name[64] = {};
+  GetMenuStringA(menu, 0, name, sizeof name, MF_BYPOSITION);
+  EXPECT_STREQ(name, "ポップアップ");
+  HMENU popup = GetSubMenu(menu, 0);
+  ASSERT_NE(popup, nullptr);
+  const struct {
+    UINT id;
+    const char* text;
+    bool checked;
+  } items[] = {{ID_TIME_SETTING, "時刻・動作の設定", false}, {ID_SET_ON_STARTUP, "起動時に設定する", true},
+               {ID_TIMER_WATCH, "タイマ監視する", true},   {0, nullptr, false},
+               {ID_SUPPORT_PAGE, "サポートページへ", false}, {0, nullptr, false},
+               {ID_APP_ABOUT, "バージョン情報", false},    {0, nullptr, false},
+               {ID_APP_EXIT, "終了", false}};
+  ASSERT_EQ(GetMenuItemCount(popup), 9);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i + 1);
+    const UINT state = GetMenuState(popup, i, MF_BYPOSITION);
+    if (items[i].text == nullptr) {
+      EXPECT_TRUE(state & MF_SEPARATOR);
+      continue;
+    }
+    EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
+    char text[64] = {};
+    GetMenuStringA(popup, i, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, items[i].text);
+    EXPECT_EQ((state & MF_CHECKED) != 0, items[i].checked);
+    EXPECT_FALSE(state & (MF_GRAYED | MF_DISABLED));
+  }
+  EXPECT_EQ(32771u, ID_TIME_SETTING);
+  EXPECT_EQ(32774u, ID_SUPPORT_PAGE);
+  EXPECT_EQ(57664u, ID_APP_ABOUT);
+  EXPECT_EQ(57665u, ID_APP_EXIT);
+  DestroyMenu(menu);
+}
+
+TEST(Title, IsString57344) {
+  char title[64] = {};
+  EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), 57344, title, sizeof title), 8);
+  EXPECT_STREQ(title, texts::kAppTitle);
+}
+
+TEST(Icons, EachHoldsA32And16PixelImageInSixteenColours) {
+  for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
+    SCOPED_TRACE(id);
+    DWORD size = 0;
+    const BYTE* group = Resource(id, MAKEINTRESOURCEA(14), &size);  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    WORD count;
+    memcpy(&count, group + 4, 2);
+    ASSERT_EQ(count, 2);
+    std::vector<int> sizes;
+    for (int i = 0; i < count; ++i) {
+      const BYTE* entry = group + 6 + 14 * i;
+      WORD bits;
+      memcpy(&bits, entry + 6, 2);
+      EXPECT_EQ(entry[0], entry[1]);
+      EXPECT_EQ(entry[2], 16) << "colours";
+      EXPECT_EQ(bits, 4);
+      sizes.push_back(entry[0]);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{32, 16}));
+    HICON small = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
+    EXPECT_NE(small, nullptr);
+    DestroyIcon(small);
+  }
+  // The two pictures differ (the prohibition sign).
+  DWORD a = 0, b = 0;
+  const BYTE* on = Resource(1, MAKEINTRESOURCEA(3), &a);  // RT_ICON, the first image
+  const BYTE* off = Resource(3, MAKEINTRESOURCEA(3), &b);
+  ASSERT_TRUE(on && off);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(memcmp(on, off, a), 0);
+}
+
+std::string VersionText(const std::vector<BYTE>& data, const char* name) {
+  char path[128];
+  lstrcpyA(path, "\\StringFileInfo\\041104b0\\");
+  lstrcatA(path, name);
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), path, &value, &length) || value == nullptr) return "<missing>";
+  return static_cast<const char*>(value);
+}
+
+TEST(Version, IsJapaneseWithTheSupportPageInComments) {
+  char module[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, module, sizeof module);
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(module, &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> data(size);
+  ASSERT_TRUE(GetFileVersionInfoA(module, 0, size, data.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00010001u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0x00010001u);
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+  WORD* translation = nullptr;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_GE(length, 4u);
+  EXPECT_EQ(translation[0], 0x0411);
+  EXPECT_EQ(translation[1], 1200);
+
+  EXPECT_EQ(VersionText(data, "Comments"), texts::kSupportPageUrl);
+  const struct {
+    const char* name;
+    const char* value;
+  } values[] = {{"FileDescription", "Morvalen"}, {"InternalName", "Morvalen"},   {"LegalTrademarks", "Morvalen"},
+                {"ProductName", "Morvalen"},     {"FileVersion", "Ver1.0 Rel.11"}, {"ProductVersion", "Ver1.0 Rel.11"},
+                {"OriginalFilename", "Morvalen.EXE"}, {"PrivateBuild", "-"}, {"SpecialBuild", "-"}};
+  for (const auto& v : values) EXPECT_EQ(VersionText(data, v.name), v.value) << v.name;
+  EXPECT_NE(VersionText(data, "CompanyName"), "<missing>");
+  EXPECT_NE(VersionText(data, "LegalCopyright"), "<missing>");
+}
+
+}  // namespace

@@ -1,0 +1,458 @@
+#include "scheduler/setting_dlg.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "scheduler/resources/resource.h"
+#include "scheduler/texts.h"
+#include "tests/win32/modal_script.h"
+#include "tests/win32/temp_folder.h"
+
+namespace {
+
+// The settings file where the test puts it, or a failure to form its path.
+class TestSettingDlg : public CSettingDlg {
+ public:
+  explicit TestSettingDlg(const std::string& path, SettingsPathResult result = SETTINGS_PATH_OK,
+                          CWnd* parent = nullptr)
+      : CSettingDlg(parent), path_(path), result_(result) {}
+  INT_PTR Run(ModalScript& script) {
+    return script.Run([this] { return DoModal(); });
+  }
+
+ protected:
+  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
+    memset(path, 0, sizeof path);
+    if (result_ == SETTINGS_PATH_OK) lstrcpynA(path, path_.c_str(), sizeof path);
+    return result_;
+  }
+
+ private:
+  std::string path_;
+  SettingsPathResult result_;
+};
+
+struct SlotIds {
+  int check, hour, hourSpin, minute, minuteSpin, mode;
+};
+const SlotIds kSlots[kSlotCount] = {
+    {IDC_CHECK_SLOT1, IDC_EDIT_HOUR1, IDC_SPIN_HOUR1, IDC_EDIT_MIN1, IDC_SPIN_MIN1, IDC_COMBO_MODE1},
+    {IDC_CHECK_SLOT2, IDC_EDIT_HOUR2, IDC_SPIN_HOUR2, IDC_EDIT_MIN2, IDC_SPIN_MIN2, IDC_COMBO_MODE2},
+    {IDC_CHECK_SLOT3, IDC_EDIT_HOUR3, IDC_SPIN_HOUR3, IDC_EDIT_MIN3, IDC_SPIN_MIN3, IDC_COMBO_MODE3},
+};
+
+// What one slot's controls show.
+struct Shown {
+  int check;
+  std::string hour;
+  std::string minute;
+  int selection;
+  int enabledDependents;  // of five
+};
+
+Shown ReadSlot(HWND dialog, int k) {
+  const SlotIds& ids = kSlots[k];
+  Shown shown;
+  shown.check = static_cast<int>(SendDlgItemMessageA(dialog, ids.check, BM_GETCHECK, 0, 0));
+  shown.hour = ItemText(dialog, ids.hour);
+  shown.minute = ItemText(dialog, ids.minute);
+  shown.selection = static_cast<int>(SendDlgItemMessageA(dialog, ids.mode, CB_GETCURSEL, 0, 0));
+  shown.enabledDependents = 0;
+  for (int id : {ids.hour, ids.minute, ids.hourSpin, ids.minuteSpin, ids.mode})
+    shown.enabledDependents += IsWindowEnabled(GetDlgItem(dialog, id)) ? 1 : 0;
+  return shown;
+}
+
+void ExpectSlot(HWND dialog, int k, const Shown& expected) {
+  const Shown shown = ReadSlot(dialog, k);
+  SCOPED_TRACE(testing::Message() << "slot " << k + 1);
+  EXPECT_EQ(shown.check, expected.check);
+  EXPECT_EQ(shown.hour, expected.hour);
+  EXPECT_EQ(shown.minute, expected.minute);
+  EXPECT_EQ(shown.selection, expected.selection);
+  EXPECT_EQ(shown.enabledDependents, expected.enabledDependents);
+}
+
+// The keys and values of section [Morvalen], in file order.
+std::vector<std::pair<std::string, std::string>> SectionLines(const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  bool inSection = false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '[') {
+      inSection = line == "[Morvalen]";
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (inSection && equals != std::string::npos) lines.push_back({line.substr(0, equals), line.substr(equals + 1)});
+  }
+  return lines;
+}
+
+const char* const kKeyOrder[] = {"ExecCheck",  "Hour",  "Min",  "Mode",       "ExecCheck2", "Hour2",
+                                 "Min2",       "Mode2", "ExecCheck3", "Hour3", "Min3",       "Mode3"};
+
+// The twelve slot values in the file. A file that did not exist before
+// also shows the order of the writes, since each new key is appended.
+void ExpectWritten(const std::string& bytes, const std::vector<std::string>& values, bool inWriteOrder = false) {
+  const auto lines = SectionLines(bytes);
+  for (size_t i = 0; i < 12; ++i) {
+    const std::string* found = nullptr;
+    for (const auto& line : lines)
+      if (line.first == kKeyOrder[i]) found = &line.second;
+    ASSERT_NE(found, nullptr) << kKeyOrder[i] << " missing in\n" << bytes;
+    EXPECT_EQ(*found, values[i]) << kKeyOrder[i];
+  }
+  if (!inWriteOrder) return;
+  ASSERT_EQ(lines.size(), 12u) << bytes;
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].first, kKeyOrder[i]) << "line " << i + 1;
+}
+
+// Step helpers. Clicks that may open a nested loop are posted.
+ModalScript::Step Post(HWND* dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return [=] {
+    PostMessageA(id ? GetDlgItem(*dialog, id) : *dialog, message, wParam, lParam);
+    return true;
+  };
+}
+
+class SettingDialogTest : public testing::Test {
+ protected:
+  void Prepare(const std::string& lines) { folder.Write("Morvalen.ini", "[Morvalen]\r\n" + lines); }
+
+  TempFolder folder;
+  std::string ini = folder.File("Morvalen.ini");
+};
+
+TEST_F(SettingDialogTest, WithoutAFileShowsDefaultsAndClosingWritesZeros) {
+  TestSettingDlg dialog(ini);
+  HWND hwnd = nullptr;
+  ModalScript script;
+  script
+      .Then([&] {
+        hwnd = dialog.m_hWnd;
+        for (int k = 0; k < kSlotCount; ++k) {
+          ExpectSlot(hwnd, k, {0, "0", "0", 0, 0});
+          // The lists come from the dialog's initialisation data, in code order.
+          const HWND list = GetDlgItem(hwnd, kSlots[k].mode);
+          EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
+          const char* names[] = {texts::kActionRestart, texts::kActionShutdown, texts::kActionPowerOff};
+          for (int i = 0; i < 3; ++i) {
+            char entry[32] = {};
+            SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+            EXPECT_STREQ(entry, names[i]) << "entry " << i;
+          }
+        }
+        EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDC_CHECK_SLOT1));
+        return true;
+      })
+      .Then(Post(&hwnd, IDOK, BM_CLICK));
+  EXPECT_EQ(dialog.Run(script), IDOK);
+  ExpectWritten(folder.Read("Morvalen.ini"), {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, true);
+}
+
+TEST_F(SettingDialogTest, ShowsAPreparedFileAsRead) {
+  Prepare(
+      "ExecCheck=1\r\nHour=23\r\nMin=30\r\nMode=2\r\n"
+      "ExecCheck2=0\r\nHour2=1234\r\nMin2=-5\r\nMode2=5\r\n"
+      "ExecCheck3=1\r\nHour3=ab\r\nMin3=08\r\nMode3=-1\r\n");
+  TestSettingDlg dialog(ini);
+  HWND hwnd = nullptr;
+  ModalScript script;
+  script
+      .Then([&] {
+        hwnd = dialog.m_hWnd;
+        ExpectSlot(hwnd, 0, {1, "23", "30", 2, 5});
+        ExpectSlot(hwnd, 1, {0, "1234", "-5", -1, 0});  // a disabled slot still shows its values
+        ExpectSlot(hwnd, 2, {1, "0", "8", -1, 5});
+        return true;
+      })
+      .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
+  EXPECT_EQ(dialog.Run(script), IDCANCEL);
+}
+
+TEST_F(SettingDialogTest, TickingEnablesAndUntickingDisablesTheFiveDependents) {
+  Prepare("ExecCheck2=1\r\nHour2=7\r\nMode2=1\r\n");
+  TestSettingDlg dialog(ini);
+  HWND hwnd = nullptr;
+  ModalScript script;
+  script
+      .Then([&] {
+        hwnd = dialog.m_hWnd;
+        for (int k = 0; k < kSlotCount; ++k) {
+          const int before = ReadSlot(hwnd, k).check;
+          SendDlgItemMessageA(hwnd, kSlots[k].check, BM_CLICK, 0, 0);
+          Shown shown = ReadSlot(hwnd, k);
+          EXPECT_EQ(shown.check, 1 - before) << "slot " << k + 1;
+          EXPECT_EQ(shown.enabledDependents, before ? 0 : 5) << "slot " << k + 1;
+          SendDlgItemMessageA(hwnd, kSlots[k].check, BM_CLICK, 0, 0);
+          shown = ReadSlot(hwnd, k);
+          EXPECT_EQ(shown.enabledDependents, before ? 5 : 0) << "slot " << k + 1;
+        }
+        // Unticking keeps the values.
+        SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT2, BM_CLICK, 0, 0);
+        ExpectSlot(hwnd, 1, {0, "7", "0", 1, 0});
+        return true;
+      })
+      .Then(Post(&hwnd, IDOK, BM_CLICK));
+  EXPECT_EQ(dialog.Run(script), IDOK);
+  // The keys of the unticked slot are written from its disabled controls.
+  ExpectWritten(folder.Read("Morvalen.ini"), {"0", "0", "0", "0", "0", "7", "0", "1", "0", "0", "0", "0"});
+}
+
+TEST_F(SettingDialogTest, SpinsStepWithinTheirRangesWithoutWrapping) {
+  Prepare("ExecCheck=1\r\nExecCheck2=1\r\nExecCheck3=1\r\n");
+  TestSettingDlg dialog(ini);
+  HWND hwnd = nullptr;
+  ModalScript script;
+  script
+      .Then([&] {
+        hwnd = dialog.m_hWnd;
+        for (int k = 0; k < kSlotCount; ++k) {
+          const struct {
+            int field, spin, upper;
+          } spins[] = {{kSlots[k].hour, kSlots[k].hourSpin, 23}, {kSlots[k].minute, kSlots[k].minuteSpin, 59}};
+          for (const auto& s : spins) {
+            SCOPED_TRACE(testing::Message() << "slot " << k + 1 << " field " << s.field);
+            const HWND spin = GetDlgItem(hwnd, s.spin);
+            const HWND field = GetDlgItem(hwnd, s.field);
+            EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), field);
+            const LRESULT range = SendMessageA(spin, UDM_GETRANGE, 0, 0);
+            EXPECT_EQ(LOWORD(range), s.upper);
+            EXPECT_EQ(HIWORD(range), 0);
+            const struct {
+              std::string start;
+              WPARAM key;
+              std::string after;
+            } steps[] = {{std::to_string(s.upper - 1), VK_UP, std::to_string(s.upper)},
+                         {std::to_string(s.upper), VK_UP, std::to_string(s.upper)},
+                         {"1", VK_DOWN, "0"},
+                         {"0", VK_DOWN, "0"}};
+            for (const auto& step : steps) {
+              SetWindowTextA(field, step.start.c_str());
+              SendMessageA(field, WM_KEYDOWN, step.key, 0);
+              SendMessageA(field, WM_KEYUP, step.key, 0);
+              EXPECT_EQ(WindowText(field), step.after) << "from " << step.start;
+            }
+          }
+        }
+        return true;
+      })
+      .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
+  EXPECT_EQ(dialog.Run(script), IDCANCEL);
+}
+
+TEST_F(SettingDialogTest, EnterInAFieldClosesAndWritesTheFieldsAsTheyStand) {
+  Prepare("ExecCheck=1\r\nHour=5\r\nMode=3\r\nExecCheck3=1\r\nMode3=2\r\n");
+  for (int field : {IDC_EDIT_HOUR1, IDC_EDIT_MIN3}) {
+    SCOPED_TRACE(field);
+    TestSettingDlg dialog(ini);
+    HWND hwnd = nullptr;
+    ModalScript script;
+    script
+        .Then([&] {
+          hwnd = dialog.m_hWnd;
+          SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "1234");  // four digits: the first three are written
+          SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "");        // emptied
+          SetDlgItemTextA(hwnd, IDC_EDIT_MIN3, "ab");
+          SendDlgItemMessageA(hwnd, IDC_COMBO_MODE3, CB_SETCURSEL, 0, 0);
+          SetFocus(GetDlgItem(hwnd, field));
+          return true;
+        })
+        .Then(Post(&hwnd, field, WM_KEYDOWN, VK_RETURN));
+    EXPECT_EQ(dialog.Run(script), IDOK);
+    // Mode was 3, which shows no entry and is written back as -1.
+    ExpectWritten(folder.Read("Morvalen.ini"), {"1", "123", "", "-1", "0", "0", "0", "0", "1", "0", "ab", "0"});
+  }
+}
+
+TEST_F(SettingDialogTest, CancelEscAndTheCloseBoxWriteNothing) {
+  const std::string prepared = "[Morvalen]\r\nExecCheck=0\r\nHour=9\r\nTimerFlag=8\r\n";
+  const struct {
+    const char* way;
+    int id;
+    UINT message;
+    WPARAM wParam;
+  } ways[] = {{"cancel button", IDCANCEL, BM_CLICK, 0},
+              {"Esc in a field", IDC_EDIT_HOUR1, WM_KEYDOWN, VK_ESCAPE},
+              {"close box", 0, WM_SYSCOMMAND, SC_CLOSE}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    folder.Write("Morvalen.ini", prepared);
+    TestSettingDlg dialog(ini);
+    HWND hwnd = nullptr;
+    ModalScript script;
+    script
+        .Then([&] {
+          hwnd = dialog.m_hWnd;
+          SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT1, BM_CLICK, 0, 0);
+          SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "17");
+          SetFocus(GetDlgItem(hwnd, IDC_EDIT_HOUR1));
+          return true;
+        })
+        .Then(Post(&hwnd, way.id, way.message, way.wParam));
+    EXPECT_EQ(dialog.Run(script), IDCANCEL);
+    EXPECT_EQ(folder.Read("Morvalen.ini"), prepared);
+
+    // The next opening shows the file again, not the discarded changes.
+    TestSettingDlg again(ini);
+    ModalScript look;
+    look.Then([&] {
+          hwnd = again.m_hWnd;
+          ExpectSlot(hwnd, 0, {0, "9", "0", 0, 0});
+          return true;
+        })
+        .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
+    EXPECT_EQ(again.Run(look), IDCANCEL);
+  }
+}
+
+// The file cannot be written while a folder has its name.
+TEST_F(SettingDialogTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
+  for (bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "retried after the fault was mended" : "cancelled after the error");
+    DeleteFileA(ini.c_str());
+    ASSERT_TRUE(CreateDirectoryA(ini.c_str(), nullptr));
+    TestSettingDlg dialog(ini);
+    HWND hwnd = nullptr;
+    ThreadDialog box = {};
+    ModalScript script;
+    script
+        .Then([&] {
+          hwnd = dialog.m_hWnd;
+          SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT1, BM_CLICK, 0, 0);
+          SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "6");
+          return true;
+        })
+        .Then(Post(&hwnd, IDOK, BM_CLICK))
+        .Then([&] {
+          const auto boxes = OtherDialogs(hwnd);
+          if (boxes.empty()) return false;
+          box = boxes[0];
+          EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), hwnd) << "the box is owned by the dialog";
+          PostMessageA(box.hwnd, WM_COMMAND, IDOK, 0);
+          return true;
+        })
+        .Then([&] {
+          if (!OtherDialogs(hwnd).empty()) return false;
+          EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "the dialog is still open";
+          ExpectSlot(hwnd, 0, {1, "6", "0", 0, 5});  // with the user's changes
+          if (retry) {
+            RemoveDirectoryA(ini.c_str());
+            PostMessageA(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
+          } else {
+            PostMessageA(GetDlgItem(hwnd, IDCANCEL), BM_CLICK, 0, 0);
+          }
+          return true;
+        });
+    const INT_PTR result = dialog.Run(script);
+    EXPECT_EQ(box.caption, "Morvalen - Error");
+    EXPECT_NE(box.text.find("設定を保存できませんでした"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(ini), std::string::npos) << "the box names the file: " << box.text;
+    if (retry) {
+      EXPECT_EQ(result, IDOK);
+      ExpectWritten(folder.Read("Morvalen.ini"), {"1", "6", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, true);
+    } else {
+      EXPECT_EQ(result, IDCANCEL);
+      RemoveDirectoryA(ini.c_str());
+    }
+  }
+}
+
+TEST_F(SettingDialogTest, APathThatCannotBeFormedIsReportedAndNothingIsTouched) {
+  const struct {
+    SettingsPathResult result;
+    const char* text;
+  } cases[] = {{SETTINGS_PATH_NO_PROGRAM_PATH, texts::kSettingDlgNoProgramPath},
+               {SETTINGS_PATH_NO_FOLDER, texts::kSettingDlgNoFolder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    TestSettingDlg dialog(ini, c.result);
+    ThreadDialog box = {};
+    HWND owner = nullptr;
+    ModalScript script;
+    script.Then([&] {
+      const auto boxes = OtherDialogs(dialog.m_hWnd);
+      if (boxes.empty()) return false;
+      box = boxes[0];
+      owner = GetWindow(box.hwnd, GW_OWNER);
+      EXPECT_EQ(owner, dialog.m_hWnd);
+      PostMessageA(box.hwnd, WM_COMMAND, IDOK, 0);
+      return true;
+    });
+    EXPECT_EQ(dialog.Run(script), IDCANCEL);
+    EXPECT_EQ(box.caption, "Morvalen - Error");
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_FALSE(folder.Exists("Morvalen.ini"));
+  }
+}
+
+// A window of the framework that records the opening notices it gets.
+class NoticeWindow : public CWnd {
+ public:
+  NoticeWindow() {
+    CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr);
+  }
+  std::vector<std::pair<WPARAM, HWND>> notices;
+
+ protected:
+  LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam) {
+    notices.push_back({wParam, reinterpret_cast<HWND>(lParam)});
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NoticeWindow, CWnd)
+  ON_MESSAGE(WM_SETTINGDLG_OPENED, OnSettingDlgOpened)
+END_MESSAGE_MAP()
+
+class TestApp : public CWinApp {};
+
+TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
+  NoticeWindow owner;
+  ASSERT_NE(owner.m_hWnd, nullptr);
+  {
+    TestSettingDlg dialog(ini, SETTINGS_PATH_OK, &owner);
+    HWND hwnd = nullptr;
+    ModalScript script;
+    script
+        .Then([&] {
+          hwnd = dialog.m_hWnd;
+          EXPECT_EQ(owner.notices.size(), 1u) << "the notice is sent while the dialog initialises";
+          return true;
+        })
+        .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
+    dialog.Run(script);
+    ASSERT_EQ(owner.notices.size(), 1u);
+    EXPECT_EQ(owner.notices[0].first, 0u);
+    EXPECT_EQ(owner.notices[0].second, hwnd);
+  }
+  // Without a parent the dialog belongs to the main window, which hears of it.
+  TestApp app;
+  app.m_pMainWnd = &owner;
+  TestSettingDlg dialog(ini);
+  HWND hwnd = nullptr;
+  ModalScript script;
+  script.Then([&] {
+          hwnd = dialog.m_hWnd;
+          return true;
+        })
+      .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
+  dialog.Run(script);
+  app.m_pMainWnd = nullptr;
+  ASSERT_EQ(owner.notices.size(), 2u);
+  EXPECT_EQ(owner.notices[1].second, hwnd);
+}
+
+}  // namespace
