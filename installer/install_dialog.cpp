@@ -57,8 +57,12 @@ void InitInstallDialog(HWND dialog) {
   install::FormCaption(text, caption);
   SetWindowTextA(dialog, caption);
 
-  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, text, sizeof text);
-  SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), text);
+  // Read with room to spare: a proposed folder longer than a path may be
+  // reaches the field whole enough for the run to refuse it, rather than cut
+  // into another folder's name.
+  char folderText[install::kPathSize + 2];
+  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
+  SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), folderText);
 
   const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
   const int startup = description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);

@@ -29,7 +29,9 @@ class Run {
   void Step() { SendMessageA(progress_, PBM_STEPIT, 0, 0); }
   bool Checked(int id) { return SendMessageA(GetDlgItem(dialog_, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-  // Entry n of a section, into a zeroed 32-byte buffer; false past entry 999.
+  // Entry n of a section, into a zeroed 32-byte buffer. False, with the
+  // failure reported, for a value longer than 31 bytes: cut, it could name
+  // another file.
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
   void WalkFolders();
@@ -47,8 +49,21 @@ class Run {
 bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]) {
   memset(entry, 0, sizeof entry);
   char key[install::kEntryKeySize];
-  if (!install::FormEntryKey(n, key)) return false;
-  description_.ReadText(section, key, entry, sizeof entry);
+  install::FormEntryKey(n, key);
+  // Two bytes more than an entry may have, so that a longer value shows as
+  // longer even when the read cuts it before a double-byte character.
+  char value[install::kEntrySize + 2];
+  description_.ReadText(section, key, value, sizeof value);
+  const size_t length = strlen(value);
+  if (length >= install::kEntrySize) {
+    char subject[sizeof SETUP_SECTION_STARTUP + 1 + install::kEntryKeySize] = {};
+    lstrcpynA(subject, section, sizeof subject);
+    lstrcatA(subject, " ");
+    lstrcatA(subject, key);
+    report_.Add(install::FAILED_ENTRY_TOO_LONG, subject);
+    return false;
+  }
+  memcpy(entry, value, length);
   return true;
 }
 
@@ -90,7 +105,7 @@ void Run::WalkFolders() {
 
 void Run::MoveFile(int n) {
   char entry[install::kEntrySize];
-  ReadEntry(SETUP_SECTION_FILES, n, entry);
+  if (!ReadEntry(SETUP_SECTION_FILES, n, entry)) return;
   char destination[kPathSize];
   if (!install::IsEntryInsideTarget(entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
@@ -109,7 +124,7 @@ void Run::MoveFile(int n) {
 
 void Run::MakeShortcut(const char* section, int csidl, int n) {
   char entry[install::kEntrySize];
-  ReadEntry(section, n, entry);
+  if (!ReadEntry(section, n, entry)) return;
   if (!install::IsEntryInsideTarget(entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
     return;

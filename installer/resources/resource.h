@@ -52,6 +52,7 @@
 #define TEXT_FAILED_FILE_NOT_MOVED "ファイルを移動できませんでした"
 #define TEXT_FAILED_FILE_SAME "移動元と移動先が同じファイルです"
 #define TEXT_FAILED_PATH_TOO_LONG "パスが長すぎるため処理できませんでした"
+#define TEXT_FAILED_ENTRY_TOO_LONG "31バイトを超える項目は読めません"
 #define TEXT_FAILED_ENTRY_UNSAFE "インストール先の外を指す項目は処理しません"
 #define TEXT_FAILED_TOO_MANY_ENTRIES "999番より後の項目は読めません"
 #define TEXT_FAILED_NO_SPECIAL_FOLDER "ショートカットの置き場所が見つかりません"

@@ -1,0 +1,712 @@
+// The installer's Windows side: its dialog from the real template, the run
+// in temporary folders, the shortcut writer and the same-file check.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "installer/install_dialog.h"
+#include "installer/report.h"
+#include "installer/resources/resource.h"
+#include "installer/rules.h"
+#include "tests/win32/temp_folder.h"
+#include "winsvc/files.h"
+#include "winsvc/shell_link.h"
+
+namespace {
+
+const char kSoft[] = "ソフト";  // its first character ends in the byte 0x5C
+
+TEST(InstallerEnvironment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u); }
+
+// The dialogs open on a desktop of their own. Under Wine it is made a
+// virtual desktop of 1024 x 768: hiding or destroying a window there does not
+// wait on the X server (two seconds a window otherwise), and nothing lands on
+// the screen an end-to-end test looks at.
+class OwnDesktop : public testing::Environment {
+ public:
+  void SetUp() override {
+    const char kName[] = "installer-tests";
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
+      HKEY key;
+      if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", 0, NULL, 0, KEY_SET_VALUE, NULL,
+                          &key, NULL) == ERROR_SUCCESS) {
+        const char kSize[] = "1024x768";
+        RegSetValueExA(key, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(kSize), sizeof kSize);
+        RegCloseKey(key);
+      }
+    }
+    HDESK desktop = CreateDesktopA(kName, NULL, NULL, 0, GENERIC_ALL, NULL);
+    if (desktop) SetThreadDesktop(desktop);
+  }
+};
+const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop);
+
+std::string Text(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// The target of a link file, read back through the shell's link object.
+std::string LinkTarget(const std::string& linkPath, std::string* description = NULL) {
+  std::string target;
+  CoInitialize(NULL);
+  IShellLinkA* link = NULL;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&link)))) {
+    IPersistFile* file = NULL;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      WCHAR wide[MAX_PATH] = {};
+      MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
+      if (SUCCEEDED(file->Load(wide, STGM_READ))) {
+        char path[MAX_PATH] = {};
+        if (SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH))) target = path;
+        char comment[MAX_PATH] = {};
+        if (description && SUCCEEDED(link->GetDescription(comment, MAX_PATH))) *description = comment;
+      }
+      file->Release();
+    }
+    link->Release();
+  }
+  CoUninitialize();
+  return target;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+bool IsFolder(const std::string& path) { return winsvc::IsFolder(path.c_str()); }
+
+std::string ReadPath(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, NULL) && got > 0) bytes.append(chunk, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+void RemoveTree(const std::string& path) {
+  if (IsFolder(path)) {
+    for (const std::string& name : FolderNames(path)) RemoveTree(path + "\\" + name);
+    RemoveDirectoryA(path.c_str());
+  } else {
+    DeleteFileA(path.c_str());
+  }
+}
+
+// Stands in for the shell's special folders and the closing boxes; the file
+// operations and the links are the real ones unless a test says otherwise.
+class TestServices : public InstallServices {
+ public:
+  std::string desktop;
+  std::string startup;
+  bool fakeLinks = false;
+  std::vector<std::pair<std::string, std::string>> links;
+  int completions = 0;
+  int failureBoxes = 0;
+  std::string failures;
+
+  bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
+    ZeroMemory(path, sizeof path);
+    const std::string& folder = csidl == CSIDL_DESKTOP ? desktop : startup;
+    if (folder.empty() || folder.size() >= sizeof path) return false;
+    memcpy(path, folder.data(), folder.size());
+    return true;
+  }
+  bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override {
+    links.emplace_back(linkPath, targetPath);
+    return fakeLinks || InstallServices::CreateShellLink(linkPath, description, targetPath);
+  }
+  void ShowCompletion(HWND) override { ++completions; }
+  void ShowFailures(HWND, const char* text) override {
+    ++failureBoxes;
+    failures = text;
+  }
+};
+
+// Every text the status label is given, with the progress bar's position at
+// that moment, caught by subclassing the label.
+struct StatusLog {
+  std::vector<std::pair<std::string, int>> entries;
+  HWND progress = NULL;
+  WNDPROC original = NULL;
+};
+StatusLog* g_statusLog = NULL;
+
+LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT && g_statusLog)
+    g_statusLog->entries.emplace_back(reinterpret_cast<const char*>(lParam),
+                                      static_cast<int>(SendMessageA(g_statusLog->progress, PBM_GETPOS, 0, 0)));
+  return CallWindowProcA(g_statusLog->original, window, message, wParam, lParam);
+}
+
+// Consecutive repeats folded: each status with the position when it first
+// showed and how often it was set in a row.
+struct Phase {
+  std::string status;
+  int position;
+  int times;
+  bool operator==(const Phase& other) const {
+    return status == other.status && position == other.position && times == other.times;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Phase& phase) {
+  return out << "{" << phase.status << ", " << phase.position << ", x" << phase.times << "}";
+}
+std::vector<Phase> Phases(const StatusLog& log) {
+  std::vector<Phase> phases;
+  for (const auto& entry : log.entries) {
+    if (!phases.empty() && phases.back().status == entry.first)
+      ++phases.back().times;
+    else
+      phases.push_back({entry.first, entry.second, 1});
+  }
+  return phases;
+}
+
+class InstallerTest : public testing::Test {
+ protected:
+  InstallerTest() {
+    GetCurrentDirectoryA(sizeof savedDirectory_, savedDirectory_);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    CreateDirectoryA(package.c_str(), NULL);
+    CreateDirectoryA(services.desktop.c_str(), NULL);
+    CreateDirectoryA(services.startup.c_str(), NULL);
+    SetCurrentDirectoryA(package.c_str());
+    // What the package holds besides the program files; a run leaves it.
+    folder.Write("package\\setup.exe", "MZ setup");
+  }
+  ~InstallerTest() override {
+    if (dialog_) DestroyWindow(dialog_);
+    g_statusLog = NULL;
+    SetCurrentDirectoryA(savedDirectory_);
+  }
+
+  void Describe(const std::string& ini) { folder.Write("package\\setup.ini", ini); }
+  void Package(const std::string& name, const std::string& bytes) { folder.Write("package\\" + name, bytes); }
+
+  // The real template and dialog procedure, modeless so that the test can
+  // work its controls; the init value hands the procedure our services.
+  HWND OpenDialog() {
+    if (dialog_) DestroyWindow(dialog_);
+    log_.entries.clear();
+    dialog_ = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
+                                 reinterpret_cast<LPARAM>(&services));
+    EXPECT_NE(dialog_, static_cast<HWND>(NULL));
+    log_.progress = GetDlgItem(dialog_, IDC_PROGRESS);
+    log_.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        GetDlgItem(dialog_, IDC_STATUS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
+    g_statusLog = &log_;
+    return dialog_;
+  }
+  HWND Item(int id) { return GetDlgItem(dialog_, id); }
+  void SetFolderText(const std::string& text) { SetWindowTextA(Item(IDC_INSTALL_PATH), text.c_str()); }
+  void SetBox(int id, bool checked) { SendMessageA(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
+  bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  int Progress() { return static_cast<int>(SendMessageA(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0)); }
+  std::vector<Phase> RunPhases() { return Phases(log_); }
+
+  TempFolder folder;
+  const std::string package = folder.File("package");
+  TestServices services = [this] {
+    TestServices s;
+    s.desktop = folder.File("desktop");
+    s.startup = folder.File("startup");
+    return s;
+  }();
+
+ private:
+  char savedDirectory_[MAX_PATH] = {};
+  HWND dialog_ = NULL;
+  StatusLog log_;
+};
+
+// ---- The dialog --------------------------------------------------------
+
+TEST_F(InstallerTest, DialogStartsFromTheDescription) {
+  const struct {
+    const char* ini;  // nullptr: no setup.ini at all
+    const char* caption;
+    const char* folderText;
+    bool desktopChecked, desktopEnabled, startupChecked, startupEnabled;
+  } cases[] = {
+      {"[APP]\r\nName=abc\r\nDefaultPath=C:\\Apps\\abc\r\n[DESKTOP]\r\nCount=1\r\n[STARTUP]\r\nCount=3\r\n",
+       "abc - brannick installer", "C:\\Apps\\abc", true, true, true, true},
+      {"[APP]\r\nName=Morvalen\r\n[DESKTOP]\r\nCount=2\r\n", "Morvalen - brannick installer", "", true, true, false,
+       false},
+      {"[DESKTOP]\r\nCount=-1\r\n[STARTUP]\r\nCount=0\r\n", " - brannick installer", "", true, true, false, false},
+      {"[APP]\r\nName=ソフト\r\nDefaultPath=.\\ソフト\r\n", "ソフト - brannick installer", ".\\ソフト", false, false,
+       false, false},
+      {nullptr, " - brannick installer", "", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    if (c.ini) {
+      Describe(c.ini);
+    } else {
+      DeleteFileA("setup.ini");
+    }
+    HWND dialog = OpenDialog();
+    EXPECT_EQ(Text(dialog), c.caption);
+    EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), c.folderText);
+    EXPECT_EQ(Checked(IDC_DESKTOP_LINK), c.desktopChecked) << c.caption;
+    EXPECT_EQ(IsWindowEnabled(Item(IDC_DESKTOP_LINK)) != FALSE, c.desktopEnabled) << c.caption;
+    EXPECT_EQ(Checked(IDC_STARTUP_LINK), c.startupChecked) << c.caption;
+    EXPECT_EQ(IsWindowEnabled(Item(IDC_STARTUP_LINK)) != FALSE, c.startupEnabled) << c.caption;
+    EXPECT_EQ(Text(Item(IDC_STATUS)), "");
+    EXPECT_EQ(Progress(), 0);
+  }
+}
+
+TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
+  Describe("");
+  HWND dialog = OpenDialog();
+  const struct {
+    int id;
+    const char* className;
+    const char* text;
+  } controls[] = {{IDC_INSTALL_PATH, "Edit", ""},          {IDC_BROWSE, "Button", TEXT_BROWSE},
+                  {IDC_DESKTOP_LINK, "Button", TEXT_DESKTOP_LINK}, {IDC_STARTUP_LINK, "Button", TEXT_STARTUP_LINK},
+                  {IDC_PROGRESS, "msctls_progress32", nullptr}, {IDC_STATUS, "Static", ""},
+                  {IDOK, "Button", TEXT_INSTALL},          {IDCANCEL, "Button", TEXT_CANCEL}};
+  // The tab order is the template order: walking the children from the
+  // label gives the controls in turn.
+  HWND child = GetWindow(dialog, GW_CHILD);
+  EXPECT_EQ(Text(child), TEXT_INSTALL_TO);
+  for (const auto& c : controls) {
+    child = GetWindow(child, GW_HWNDNEXT);
+    ASSERT_NE(child, static_cast<HWND>(NULL));
+    EXPECT_EQ(GetDlgCtrlID(child), c.id);
+    char className[64] = {};
+    GetClassNameA(child, className, sizeof className);
+    EXPECT_STREQ(className, c.className) << c.id;
+    if (c.text) {
+      EXPECT_EQ(Text(child), c.text) << c.id;
+    }
+  }
+  EXPECT_EQ(GetWindow(child, GW_HWNDNEXT), static_cast<HWND>(NULL));
+  EXPECT_EQ(SendMessageA(Item(IDOK), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, DLGC_DEFPUSHBUTTON);
+  EXPECT_TRUE(GetWindowLongA(Item(IDC_PROGRESS), GWL_STYLE) & PBS_SMOOTH);
+}
+
+TEST_F(InstallerTest, DialogOpensCentredAndCentringMovesItBack) {
+  Describe("");
+  HWND dialog = OpenDialog();
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  auto expectCentred = [&] {
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    EXPECT_EQ(rect.left, (desktop.right - width) / 2);
+    EXPECT_EQ(rect.top, (desktop.bottom - height) / 2);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+  };
+  expectCentred();
+  RECT before;
+  GetWindowRect(dialog, &before);
+  SetWindowPos(dialog, NULL, 3, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+  EXPECT_EQ(CenterOnDesktop(dialog), 0);
+  expectCentred();
+  RECT after;
+  GetWindowRect(dialog, &after);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+// ---- The run -----------------------------------------------------------
+
+const char kFullDescription[] =
+    "[APP]\r\nName=Tool\r\n"
+    "[FILES]\r\nCount=2\r\n1=tool.exe\r\n2=readme.txt\r\n"
+    "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n"
+    "[STARTUP]\r\nCount=1\r\n1=tool.exe\r\n";
+
+TEST_F(InstallerTest, RunCreatesTheChainMovesTheFilesAndWritesTheLinks) {
+  Describe(kFullDescription);
+  Package("tool.exe", "MZ tool");
+  Package("readme.txt", "read me");
+  HWND dialog = OpenDialog();
+  const std::string target = folder.File("inst\\") + kSoft + "\\App";
+  SetFolderText(target);
+
+  ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
+  EXPECT_EQ(services.completions, 1);
+  EXPECT_EQ(services.failureBoxes, 0);
+
+  // Exactly the chain: no folder named after the first half of ソ.
+  EXPECT_EQ(FolderNames(folder.File("inst")), std::vector<std::string>{kSoft});
+  EXPECT_EQ(FolderNames(folder.File("inst\\") + kSoft), std::vector<std::string>{"App"});
+  EXPECT_EQ(folder.Read("inst\\" + std::string(kSoft) + "\\App\\tool.exe"), "MZ tool");
+  EXPECT_EQ(folder.Read("inst\\" + std::string(kSoft) + "\\App\\readme.txt"), "read me");
+  EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+  EXPECT_FALSE(folder.Exists("package\\readme.txt"));
+  EXPECT_EQ(folder.Read("package\\setup.exe"), "MZ setup");
+  EXPECT_TRUE(folder.Exists("package\\setup.ini"));
+
+  const std::string installed = target + "\\tool.exe";
+  std::string description = "unset";
+  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk", &description), installed);
+  EXPECT_EQ(description, "");
+  EXPECT_EQ(LinkTarget(services.startup + "\\tool.lnk"), installed);
+  EXPECT_EQ(Progress(), 100);
+}
+
+// C:\Program Files\App's 21 bytes, spelt as a relative folder of the same
+// length: three files and a shortcut of each kind make 26 steps of 3.
+TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
+  Describe(
+      "[FILES]\r\nCount=3\r\n1=a.txt\r\n2=b.txt\r\n3=c.txt\r\n[DESKTOP]\r\nCount=1\r\n1=a.txt\r\n"
+      "[STARTUP]\r\nCount=1\r\n1=b.txt\r\n");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Package(name, name);
+  services.fakeLinks = true;
+  HWND dialog = OpenDialog();
+  SetFolderText("abcdefghij\\klmnopqrs");
+  SetBox(IDC_DESKTOP_LINK, true);
+  SetBox(IDC_STARTUP_LINK, true);
+  ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
+  const std::vector<Phase> expected = {{TEXT_STATUS_PREPARING, 0, 1},
+                                       {TEXT_STATUS_FOLDERS, 0, 21},
+                                       {TEXT_STATUS_FILES, 63, 3},
+                                       {TEXT_STATUS_DESKTOP, 72, 1},
+                                       {TEXT_STATUS_STARTUP, 75, 1}};
+  EXPECT_EQ(RunPhases(), expected);
+  EXPECT_EQ(Progress(), 100);
+  EXPECT_EQ(services.links.size(), 2u);
+}
+
+TEST_F(InstallerTest, ClearedBoxesAndNoFilesSkipTheirPhases) {
+  const struct {
+    const char* name;
+    const char* ini;
+    bool desktop, startup;
+    std::vector<std::string> statuses;
+    size_t links;
+  } cases[] = {
+      {"no files", "[DESKTOP]\r\nCount=1\r\n1=x.exe\r\n[STARTUP]\r\nCount=1\r\n1=x.exe\r\n", true, true,
+       {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_DESKTOP, TEXT_STATUS_STARTUP}, 2},
+      {"both cleared", "[FILES]\r\nCount=1\r\n1=x.exe\r\n[DESKTOP]\r\nCount=1\r\n1=x.exe\r\n[STARTUP]\r\nCount=1\r\n1=x.exe\r\n",
+       false, false, {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_FILES}, 0},
+      {"desktop cleared", "[FILES]\r\nCount=1\r\n1=x.exe\r\n[DESKTOP]\r\nCount=1\r\n1=x.exe\r\n[STARTUP]\r\nCount=1\r\n1=x.exe\r\n",
+       false, true, {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_FILES, TEXT_STATUS_STARTUP}, 1},
+      // A checked box with a count below 1 shows its status and writes nothing.
+      {"negative count", "[DESKTOP]\r\nCount=-1\r\n", true, false,
+       {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_DESKTOP}, 0},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Describe(c.ini);
+    Package("x.exe", "x");
+    services.fakeLinks = true;
+    services.links.clear();
+    HWND dialog = OpenDialog();
+    SetFolderText(folder.File("target" + std::to_string(run++)));
+    SetBox(IDC_DESKTOP_LINK, c.desktop);
+    SetBox(IDC_STARTUP_LINK, c.startup);
+    EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
+    std::vector<std::string> statuses;
+    for (const Phase& phase : RunPhases()) statuses.push_back(phase.status);
+    EXPECT_EQ(statuses, c.statuses);
+    EXPECT_EQ(services.links.size(), c.links);
+    EXPECT_EQ(Progress(), 100);
+  }
+}
+
+TEST_F(InstallerTest, TheSameFileListedTwiceStaysInTheTargetAndTheSecondIsReported) {
+  Describe("[FILES]\r\nCount=2\r\n1=tool.exe\r\n2=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  HWND dialog = OpenDialog();
+  SetFolderText(folder.File("target"));
+  EXPECT_FALSE(RunInstall(dialog, services));
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+  EXPECT_NE(services.failures.find(std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"), std::string::npos);
+  EXPECT_EQ(services.completions, 0);
+}
+
+TEST_F(InstallerTest, TheSameEntryUnderBothSectionsGivesALinkInEachFolder) {
+  Describe(
+      "[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n[STARTUP]\r\nCount=1\r\n"
+      "1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  HWND dialog = OpenDialog();
+  SetFolderText(folder.File("target"));
+  EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
+  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), folder.File("target\\tool.exe"));
+  EXPECT_EQ(LinkTarget(services.startup + "\\tool.lnk"), folder.File("target\\tool.exe"));
+}
+
+TEST_F(InstallerTest, AMissingDescriptionAndAnEmptyFieldTouchNothing) {
+  HWND dialog = OpenDialog();
+  EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), "");
+  EXPECT_FALSE(RunInstall(dialog, services));
+  EXPECT_EQ(services.failures, std::string(TEXT_FAILED_HEADING) + "\r\n\r\n" + TEXT_FAILED_TARGET_EMPTY);
+  EXPECT_EQ(FolderNames(package), std::vector<std::string>{"setup.exe"});
+  EXPECT_EQ(Progress(), 100);
+}
+
+TEST_F(InstallerTest, AMissingDescriptionStillCreatesAChosenFolder) {
+  HWND dialog = OpenDialog();
+  SetFolderText(folder.File("chosen"));
+  EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
+  EXPECT_TRUE(IsFolder(folder.File("chosen")));
+  EXPECT_EQ(services.completions, 1);
+}
+
+// ---- Faults: every row keeps the user's files, lists the failure and ends
+// with exit code 1. Each runs the whole program path: RunSetup, the modal
+// dialog, the install button.
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (strcmp(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Presses a button of the modal dialog as soon as its loop runs.
+struct Clicker {
+  static std::string folderText;  // given to the field first, unless empty
+  static int button;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(NULL, id);
+    HWND dialog = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    if (!folderText.empty()) SetDlgItemTextA(dialog, IDC_INSTALL_PATH, folderText.c_str());
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+  }
+};
+std::string Clicker::folderText;
+int Clicker::button = IDOK;
+
+int RunSetupAndPress(InstallServices& services, int button, const std::string& folderText = "") {
+  Clicker::folderText = folderText;
+  Clicker::button = button;
+  SetTimer(NULL, 0, 1, Clicker::Tick);
+  return RunSetup(GetModuleHandleA(NULL), &services);
+}
+
+TEST_F(InstallerTest, ExitCodeIsZeroAfterCancelAndAfterFullSuccess) {
+  Describe("[APP]\r\nDefaultPath=" + folder.File("target") + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  EXPECT_EQ(RunSetupAndPress(services, IDCANCEL), 0);
+  EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+  EXPECT_FALSE(folder.Exists("target"));
+  EXPECT_EQ(services.completions + services.failureBoxes, 0);
+
+  EXPECT_EQ(RunSetupAndPress(services, IDOK), 0);
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+  EXPECT_EQ(services.completions, 1);
+}
+
+TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
+  const std::string longName(31, 'n');
+  struct Row {
+    const char* name;
+    std::string folderText;                // the DefaultPath, or a text typed into the field
+    bool typed;                            // given to the field rather than the description
+    std::string files;                     // the FILES section's entries, "1=..." lines
+    std::function<void()> arrange;         // sets up the fault
+    std::vector<std::string> expectLines;  // each must appear in the failure box
+    std::vector<std::string> kept;         // package files that must still be there, unchanged
+  };
+  HANDLE held = INVALID_HANDLE_VALUE;
+  const std::string target = folder.File("target");
+  const std::string deep = folder.File(std::string(200, 'd'));  // leaves too little room for a long entry
+  const Row rows[] = {
+      {"source missing", target, false, "Count=2\r\n1=absent.exe\r\n2=tool.exe\r\n", [] {},
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：absent.exe"}, {}},
+      {"destination held open without sharing", target, false, "Count=1\r\n1=tool.exe\r\n",
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         held = CreateFileA((target + "\\tool.exe").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+         ASSERT_NE(held, INVALID_HANDLE_VALUE);
+       },
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
+      {"destination is a folder", target, false, "Count=1\r\n1=tool.exe\r\n",
+       [&] { SHCreateDirectoryExA(NULL, (target + "\\tool.exe").c_str(), NULL); },
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
+      {"target folder cannot be created", folder.File("blocker\\sub"), false, "Count=1\r\n1=tool.exe\r\n",
+       [&] { folder.Write("blocker", "a file where a folder should be"); },
+       {std::string(TEXT_FAILED_TARGET_NOT_CREATED) + "：" + folder.File("blocker\\sub\\"),
+        std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"},
+       {"tool.exe"}},
+      {"installing into the current directory", ".", false, "Count=1\r\n1=tool.exe\r\n", [] {},
+       {std::string(TEXT_FAILED_FILE_SAME) + "：tool.exe"}, {"tool.exe"}},
+      {"the current directory by another spelling", folder.File("desktop\\..\\PACKAGE"), false,
+       "Count=1\r\n1=tool.exe\r\n", [] {}, {std::string(TEXT_FAILED_FILE_SAME) + "：tool.exe"}, {"tool.exe"}},
+      {"destination path too long", deep, false, "Count=2\r\n1=" + longName + "\r\n2=tool.exe\r\n",
+       [&] { Package(longName, "long"); }, {std::string(TEXT_FAILED_PATH_TOO_LONG) + "：" + longName}, {longName}},
+      {"entry outside the package", target, false, "Count=2\r\n1=..\\outside.txt\r\n2=tool.exe\r\n",
+       [&] { folder.Write("outside.txt", "not ours"); },
+       {std::string(TEXT_FAILED_ENTRY_UNSAFE) + "：..\\outside.txt"}, {}},
+      {"entry over 31 bytes", target, false, "Count=2\r\n1=" + std::string(32, 'e') + "\r\n2=tool.exe\r\n",
+       [&] { Package(std::string(31, 'e'), "long"); }, {std::string(TEXT_FAILED_ENTRY_TOO_LONG) + "：FILES 1"},
+       {std::string(31, 'e')}},
+      {"proposed folder over 259 bytes", folder.File(std::string(270, 'x')), false, "Count=1\r\n1=tool.exe\r\n",
+       [] {}, {TEXT_FAILED_TARGET_TOO_LONG}, {"tool.exe"}},
+      {"folder text over 259 bytes", folder.File(std::string(300, 'x')), true, "Count=1\r\n1=tool.exe\r\n", [] {},
+       {TEXT_FAILED_TARGET_TOO_LONG}, {"tool.exe"}},
+      {"shortcut folder missing", target, false, "Count=1\r\n1=tool.exe\r\n",
+       [&] { services.desktop = folder.File("no-such-folder"); },
+       {std::string(TEXT_FAILED_LINK_NOT_WRITTEN) + "：" + folder.File("no-such-folder\\tool.lnk")}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A fresh package each time: tool.exe, and the description.
+    Package("tool.exe", "MZ tool");
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.startup = folder.File("startup");
+    Describe(std::string("[APP]\r\nName=Tool\r\n") + (row.typed ? "" : "DefaultPath=" + row.folderText + "\r\n") +
+             "[FILES]\r\n" + row.files + "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
+    row.arrange();
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK, row.typed ? row.folderText : ""), 1);
+    if (held != INVALID_HANDLE_VALUE) {
+      CloseHandle(held);
+      held = INVALID_HANDLE_VALUE;
+    }
+    EXPECT_EQ(services.completions, 0);
+    EXPECT_EQ(services.failureBoxes, 1);
+    for (const std::string& line : row.expectLines)
+      EXPECT_NE(services.failures.find("\r\n" + line), std::string::npos) << line << "\nin\n" << services.failures;
+    for (const std::string& name : row.kept) {
+      EXPECT_TRUE(folder.Exists("package\\" + name)) << name;
+      EXPECT_EQ(folder.Read("package\\" + name), name == "tool.exe" ? "MZ tool" : "long") << name;
+      // A cut name must not have moved some other file.
+      if (name != "tool.exe") {
+        EXPECT_FALSE(folder.Exists("target\\" + name)) << name;
+      }
+    }
+    // Whatever is not in the package any more is in the target, whole.
+    if (!folder.Exists("package\\tool.exe")) {
+      EXPECT_EQ(ReadPath(row.folderText + "\\tool.exe"), "MZ tool");
+    }
+    EXPECT_EQ(folder.Read("outside.txt"), folder.Exists("outside.txt") ? "not ours" : "");
+    EXPECT_EQ(folder.Read("package\\setup.exe"), "MZ setup");
+
+    // Clear the stage for the next row.
+    SetCurrentDirectoryA(folder.path().c_str());
+    for (const std::string& name : FolderNames(folder.path()))
+      if (name != "package" && name != "desktop" && name != "startup") {
+        RemoveTree(folder.File(name));
+      }
+    SetCurrentDirectoryA(package.c_str());
+  }
+}
+
+// ---- The shell link writer ---------------------------------------------
+
+class ShellLinkTest : public testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(ShellLinkTest, WritesALinkThatOpensTheTarget) {
+  folder.Write("tool.exe", "MZ");
+  const std::string link = folder.File("ツール.lnk");
+  EXPECT_EQ(winsvc::CreateShellLink(link.c_str(), "", folder.File("tool.exe").c_str()), 1);
+  std::string description = "unset";
+  EXPECT_EQ(LinkTarget(link, &description), folder.File("tool.exe"));
+  EXPECT_EQ(description, "");
+
+  EXPECT_EQ(winsvc::CreateShellLink(folder.File("c.lnk").c_str(), "説明", folder.File("tool.exe").c_str()), 1);
+  LinkTarget(folder.File("c.lnk"), &description);
+  EXPECT_EQ(description, "説明");
+}
+
+TEST_F(ShellLinkTest, LinkPathLimits) {
+  const std::string base = folder.path() + "\\";
+  ASSERT_LT(base.size(), 200u);
+  const std::string exact = base + std::string(259 - base.size() - 4, 'l') + ".lnk";
+  ASSERT_EQ(exact.size(), 259u);
+  EXPECT_EQ(winsvc::CreateShellLink(exact.c_str(), "", base.c_str()), 1);
+  EXPECT_NE(GetFileAttributesA(exact.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // A folder target with its trailing backslash, as an empty entry gives.
+  const std::string toFolder = base + ".lnk";
+  EXPECT_EQ(winsvc::CreateShellLink(toFolder.c_str(), "", base.c_str()), 1);
+  EXPECT_EQ(LinkTarget(toFolder).rfind(folder.path(), 0), 0u);
+
+  const std::string tooLong = base + std::string(260 - base.size() - 4, 'l') + ".lnk";
+  EXPECT_EQ(winsvc::CreateShellLink(tooLong.c_str(), "", base.c_str()), 0);
+  EXPECT_EQ(winsvc::CreateShellLink(folder.File("missing\\x.lnk").c_str(), "", base.c_str()), 0);
+  // COM is left as it was found: a second call works, and so does the caller's own.
+  EXPECT_EQ(winsvc::CreateShellLink(folder.File("again.lnk").c_str(), "", base.c_str()), 1);
+  EXPECT_EQ(CoInitialize(NULL), S_OK);
+  CoUninitialize();
+}
+
+// ---- Files -------------------------------------------------------------
+
+TEST(SameFile, RecognisesOneFileByAnySpelling) {
+  TempFolder folder;
+  folder.Write("a.txt", "same");
+  folder.Write("b.txt", "same");
+  CreateDirectoryA(folder.File("sub").c_str(), NULL);
+  const std::string a = folder.File("a.txt");
+  char shortName[MAX_PATH] = {};
+  GetShortPathNameA(a.c_str(), shortName, sizeof shortName);
+  const struct {
+    std::string first, second;
+    bool same;
+  } cases[] = {
+      {a, a, true},
+      {a, folder.File("A.TXT"), true},
+      {a, folder.File("sub\\..\\a.txt"), true},
+      {a, folder.File(".\\a.txt"), true},
+      {a, shortName, true},
+      {a, folder.File("b.txt"), false},  // same bytes, another file
+      {a, folder.File("missing.txt"), false},
+      {folder.File("missing.txt"), folder.File("missing.txt"), false},
+      {folder.File("sub"), folder.File("SUB\\"), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(winsvc::IsSameFile(c.first.c_str(), c.second.c_str()), c.same) << c.second;
+
+  HANDLE held = CreateFileA(a.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(winsvc::IsSameFile(a.c_str(), folder.File("A.txt").c_str())) << "a file held open is still known";
+  CloseHandle(held);
+}
+
+// The extension rule of the shortcut names must cut as the shell's own does.
+TEST(ShortcutName, ExtensionIsCutLikeTheShell) {
+  const char* names[] = {"tool.exe", "readme", "a.b.c", ".hidden", "tool.", "a.b c", "a b.c", "dir.x\\file",
+                         "dir\\f.txt", "", "ソフト.exe", "ソ.x", "x.ソ", "a..b", "a. b", "表.ｿ"};
+  for (const char* name : names) {
+    char ours[MAX_PATH] = {};
+    char shell[MAX_PATH] = {};
+    strcpy(ours, name);
+    strcpy(shell, name);
+    install::RemoveLastExtension(ours);
+    PathRemoveExtensionA(shell);
+    EXPECT_STREQ(ours, shell) << name;
+  }
+}
+
+}  // namespace
