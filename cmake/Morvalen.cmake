@@ -46,12 +46,13 @@ function(morvalen_product_flags target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /O1 /GR- /EHs-c- /Gy)
   else()
-    target_compile_options(${target} PRIVATE -Os -fno-exceptions -fno-rtti
+    target_compile_options(${target} PRIVATE -Os -fno-exceptions -fno-rtti -fno-threadsafe-statics
       -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables)
   endif()
 endfunction()
 
 function(morvalen_program target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/common/program_runtime.cpp)
   morvalen_product_flags(${target})
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   if(NOT MSVC)

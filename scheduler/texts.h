@@ -33,4 +33,17 @@ const char kSettingDlgNoFolder[] = "設定ダイアログ起動エラー\nプロ
 const char kSettingsNotSavedFormat[] =
     "設定を保存できませんでした\n%s\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください";
 
+// The frame's start-up errors, when the settings path cannot be formed.
+const char kStartupErrorNoProgramPath[] = "起動エラー\nプログラムパスの取得失敗";
+const char kStartupErrorNoFolder[] = "起動エラー\nプログラムパスの取得失敗２";
+// A switch flipped from the menu could not be stored; the placeholder is
+// the settings file's path. The running state has flipped all the same.
+const char kSwitchNotSavedFormat[] =
+    "設定を保存できませんでした\n%s\n\n次回の起動時には以前の設定が使われます";
+// The middle click's question before an immediate power-off.
+const char kPowerOffQuestion[] = "電源断を行います\nよろしいですか？";
+
+// The single-instance marker shared by every running copy.
+const char kInstanceMutexName[] = "Morvalen";
+
 }  // namespace texts

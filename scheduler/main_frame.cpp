@@ -1,0 +1,320 @@
+#include "scheduler/main_frame.h"
+
+#include <string.h>
+
+#include "common/text_format.h"
+#include "framework/app.h"
+#include "framework/controls.h"
+#include "scheduler/about_dlg.h"
+#include "scheduler/resources/resource.h"
+#include "scheduler/setting_dlg.h"
+#include "scheduler/settings_file.h"
+#include "scheduler/texts.h"
+#include "winsvc/power.h"
+#include "winsvc/shell.h"
+
+namespace {
+
+const UINT kTickMilliseconds = 1000;
+const UINT kTrayIconId = 1;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_CLOSE()
+  ON_COMMAND(ID_TIME_SETTING, OnTimeSetting)
+  ON_COMMAND(ID_SET_ON_STARTUP, OnSetOnStartup)
+  ON_UPDATE_COMMAND_UI(ID_SET_ON_STARTUP, OnUpdateSetOnStartup)
+  ON_COMMAND(ID_TIMER_WATCH, OnTimerWatch)
+  ON_UPDATE_COMMAND_UI(ID_TIMER_WATCH, OnUpdateTimerWatch)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_WM_TIMER()
+  ON_MESSAGE(WM_TRAYNOTIFY, OnTrayNotify)
+  ON_MESSAGE(WM_SETTINGDLG_OPENED, OnSettingDlgOpened)
+  ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
+  ON_COMMAND(ID_SUPPORT_PAGE, OnSupportPage)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
+    : m_trayState(0),
+      m_hToken(nullptr),
+      m_hSettingDlg(nullptr),
+      m_hAboutDlg(nullptr),
+      m_timerId(0),
+      m_fired(0),
+      m_seam(seam),
+      m_taskbarCreated(winsvc::TaskbarCreatedMessage()),
+      m_modalDepth(0),
+      m_exitPending(false) {
+  memset(&m_nid, 0, sizeof m_nid);
+  memset(m_slots, 0, sizeof m_slots);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) { return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE; }
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A restarted shell has forgotten every icon; without ours the program
+  // would go on forcing the computer off with nothing to see or stop it.
+  if (message == m_taskbarCreated && m_taskbarCreated != 0 && m_nid.hWnd != nullptr) {
+    m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid);
+    return 0;
+  }
+  return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTA) {
+  if (Default() == -1) return -1;
+
+  char caption[64];
+  FormatText(caption, sizeof caption, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
+  char path[kSettingsPathSize];
+  switch (FormSettingsPath(path)) {
+    case SETTINGS_PATH_OK:
+      break;
+    case SETTINGS_PATH_NO_PROGRAM_PATH:
+      MessageBox(texts::kStartupErrorNoProgramPath, caption, MB_OK);
+      return -1;
+    case SETTINGS_PATH_NO_FOLDER:
+      MessageBox(texts::kStartupErrorNoFolder, caption, MB_OK);
+      return -1;
+  }
+  m_iniPath = path;
+
+  m_nid.cbSize = sizeof m_nid;
+  m_nid.hWnd = m_hWnd;
+  m_nid.uID = kTrayIconId;
+  m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+  ShowIcon(IDR_MAINFRAME);
+  WriteFixedTip(AfxGetAppName());
+  m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid);
+
+  ReloadSlots();
+  SettingsFile settings(m_iniPath);
+  m_trayState = settings.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0 ? FLAG_TIMER_WATCH : 0;
+  winsvc::EnableShutdownPrivilege(&m_hToken);
+  if (settings.ReadInt(kCheckFlagKey, kCheckFlagDefault) != 0) m_trayState |= FLAG_SET_ON_STARTUP;
+
+  if (m_trayState & FLAG_SET_ON_STARTUP) RunSettingDialog();
+
+  if (m_trayState & FLAG_TIMER_WATCH) {
+    StartTimer();
+    ShowIcon(IDR_MAINFRAME);
+  } else {
+    WriteFixedTip(texts::kTipWatchOff);
+    ShowIcon(IDI_WATCH_OFF);
+  }
+  ModifyTray();
+  return 0;
+}
+
+void CMainFrame::OnClose() {
+  if (m_modalDepth > 0) {
+    // A handler further down the stack still runs a dialog or a box and
+    // will use the frame when it returns: end those loops first; the last
+    // of them to return closes the frame.
+    m_exitPending = true;
+    EndModalLoops();
+    return;
+  }
+  m_seam.NotifyTray(winsvc::TRAY_DELETE, &m_nid);
+  CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnTimeSetting() {
+  if (m_trayState & FLAG_SETTING_OPEN) {
+    ::SetActiveWindow(m_hSettingDlg);
+    return;
+  }
+  RunSettingDialog();
+  if (m_trayState & FLAG_TIMER_WATCH) {
+    ShowIcon(IDR_MAINFRAME);
+  } else {
+    WriteFixedTip(texts::kTipWatchOff);
+    ShowIcon(IDI_WATCH_OFF);
+  }
+  ModifyTray();
+}
+
+void CMainFrame::OnSetOnStartup() {
+  m_trayState ^= FLAG_SET_ON_STARTUP;
+  WriteSwitch(kCheckFlagKey, FLAG_SET_ON_STARTUP);
+}
+
+void CMainFrame::OnUpdateSetOnStartup(CCmdUI* ui) { ui->SetCheck(m_trayState & FLAG_SET_ON_STARTUP ? 1 : 0); }
+
+void CMainFrame::OnTimerWatch() {
+  ToggleTimerWatch();
+  WriteSwitch(kTimerFlagKey, FLAG_TIMER_WATCH);
+}
+
+void CMainFrame::OnUpdateTimerWatch(CCmdUI* ui) { ui->SetCheck(m_trayState & FLAG_TIMER_WATCH ? 1 : 0); }
+
+void CMainFrame::OnAppAbout() {
+  if (m_trayState & FLAG_ABOUT_OPEN) {
+    ::SetActiveWindow(m_hAboutDlg);
+    return;
+  }
+  m_trayState |= FLAG_ABOUT_OPEN;
+  RunModal([] {
+    CAboutDlg dialog;
+    return dialog.DoModal();
+  });
+  m_trayState &= ~FLAG_ABOUT_OPEN;
+}
+
+void CMainFrame::OnTimer(UINT_PTR) { RunTick({m_nid.szTip, m_trayState, &m_slots, &m_fired}, *this); }
+
+LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam) {
+  switch (lParam) {
+    case WM_LBUTTONDOWN:
+      ToggleTimerWatch();
+      break;
+    case WM_RBUTTONDOWN:
+      PopUpMenu();
+      break;
+    case WM_MBUTTONDOWN:
+      AskPowerOff();
+      break;
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnSettingDlgOpened(WPARAM, LPARAM lParam) {
+  m_hSettingDlg = reinterpret_cast<HWND>(lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnAboutDlgOpened(WPARAM, LPARAM lParam) {
+  m_hAboutDlg = reinterpret_cast<HWND>(lParam);
+  return 0;
+}
+
+void CMainFrame::OnSupportPage() { winsvc::OpenWebAddress(texts::kSupportPageUrl); }
+
+bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }
+void CMainFrame::StopTimer() { m_seam.StopTimer(m_hWnd, m_timerId); }
+void CMainFrame::ForceExit(unsigned exitFlags) { m_seam.ForceExitWindows(exitFlags); }
+void CMainFrame::UpdateTray() { ModifyTray(); }
+void CMainFrame::DefaultProcessing() { Default(); }
+
+void CMainFrame::ReloadSlots() { ::ReloadSlots(m_iniPath, m_slots); }
+
+void CMainFrame::ToggleTimerWatch() {
+  if (m_trayState & FLAG_TIMER_WATCH) {
+    m_trayState &= ~FLAG_TIMER_WATCH;
+    m_seam.StopTimer(m_hWnd, m_timerId);
+    WriteFixedTip(texts::kTipWatchOff);
+    ShowIcon(IDI_WATCH_OFF);
+  } else {
+    m_trayState |= FLAG_TIMER_WATCH;
+    StartTimer();
+    ShowIcon(IDR_MAINFRAME);
+  }
+  ModifyTray();
+}
+
+void CMainFrame::StartTimer() {
+  m_timerId = m_seam.StartTimer(m_hWnd, reinterpret_cast<UINT_PTR>(m_hWnd), kTickMilliseconds);
+}
+
+void CMainFrame::WriteFixedTip(const char* text) { WriteTip(m_nid.szTip, text); }
+
+void CMainFrame::ShowIcon(UINT iconId) {
+  m_nid.hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(iconId));
+}
+
+void CMainFrame::ModifyTray() { m_seam.NotifyTray(winsvc::TRAY_MODIFY, &m_nid); }
+
+void CMainFrame::RunSettingDialog() {
+  m_trayState |= FLAG_SETTING_OPEN;
+  WriteFixedTip(texts::kTipSettingOpen);
+  ShowIcon(IDI_WATCH_OFF);
+  ModifyTray();
+  const INT_PTR result = RunModal([] {
+    CSettingDlg dialog;
+    return dialog.DoModal();
+  });
+  if (result == IDOK) ReloadSlots();
+  m_trayState &= ~FLAG_SETTING_OPEN;
+}
+
+void CMainFrame::WriteSwitch(const char* key, TrayState flag) {
+  SettingsFile settings(m_iniPath);
+  if (settings.WriteText(key, FormatSwitch(m_trayState, flag).text)) return;
+  // The running state has flipped; the user must know that the next start
+  // will not follow it.
+  char text[512];
+  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {Arg(static_cast<const char*>(m_iniPath))});
+  ShowError(text);
+}
+
+void CMainFrame::ShowError(const char* text) {
+  char caption[64];
+  FormatText(caption, sizeof caption, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
+  RunModal([&] { return MessageBox(text, caption, MB_OK | MB_ICONERROR); });
+}
+
+void CMainFrame::PopUpMenu() {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MAINFRAME)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  SetForegroundWindow();
+  popup->TrackPopupMenu(0, cursor.x, cursor.y, this);
+  // Without a message of its own after the popup, the shell may not close
+  // the menu when the user clicks elsewhere the next time.
+  PostMessage(WM_NULL);
+  popup->DestroyMenu();
+  menu.DestroyMenu();
+}
+
+void CMainFrame::AskPowerOff() {
+  SetForegroundWindow();
+  const int answer = RunModal([] { return AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL); });
+  // An exit chosen while the question was open dismissed it: not an OK.
+  if (answer == IDOK && !m_exitPending) m_seam.ForceExitWindows(EWX_POWEROFF | EWX_FORCE);
+}
+
+template <class Run>
+auto CMainFrame::RunModal(Run run) -> decltype(run()) {
+  ++m_modalDepth;
+  const auto result = run();
+  if (--m_modalDepth == 0 && m_exitPending) PostMessage(WM_CLOSE);
+  return result;
+}
+
+namespace {
+
+BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
+  char className[16] = {};
+  ::GetClassNameA(window, className, sizeof className);
+  // Dialogs and message boxes are of the dialog class; IDCANCEL ends each
+  // as its Esc key would, writing nothing.
+  if (strcmp(className, "#32770") == 0) ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+void CMainFrame::EndModalLoops() { ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0); }
+
+bool CreateMainFrame(CWinApp& app, winsvc::SystemSeam& seam) {
+  const char* className = AfxRegisterWndClass(0, app.LoadStandardCursor(IDC_ARROW),
+                                              reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), app.LoadIcon(IDR_MAINFRAME));
+  CMainFrame* frame = new CMainFrame(seam);
+  // The main window before it exists: its creation, and a settings dialog
+  // opened during it, already find it as the owner.
+  app.m_pMainWnd = frame;
+  if (!frame->CreateEx(WS_EX_TOOLWINDOW, className, app.m_pszAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
+    // The framework has freed the frame and cleared the pointer.
+    return false;
+  }
+  frame->ShowWindow(SW_HIDE);
+  frame->UpdateWindow();
+  return true;
+}

@@ -1,0 +1,94 @@
+// The hidden frame window: owner of the tray icon and of all the scheduler's
+// run-time state, receiver of the tray's mouse actions, the popup menu's
+// commands and the one-second ticks.
+#pragma once
+#include "framework/app.h"
+#include "framework/cstring.h"
+#include "framework/window.h"
+#include "scheduler/schedule.h"
+#include "scheduler/tick.h"
+#include "winsvc/seam.h"
+#include "winsvc/tray.h"
+
+// The shell's notifications for the tray icon; lParam is the mouse message.
+const UINT WM_TRAYNOTIFY = WM_USER + 100;
+
+class CMainFrame : public CFrameWnd, private TickPlatform {
+ public:
+  // The programs use the real services; tests hand in their own clock,
+  // tray, timer and forced exit.
+  explicit CMainFrame(winsvc::SystemSeam& seam = winsvc::SystemSeam::Real());
+
+  // What tests look at.
+  const winsvc::TrayIconData& trayIcon() const { return m_nid; }
+  TrayState trayState() const { return m_trayState; }
+  int32_t fired() const { return m_fired; }
+  UINT_PTR timerId() const { return m_timerId; }
+  const ScheduleSlot (&slots() const)[kSlotCount] { return m_slots; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  int OnCreate(LPCREATESTRUCTA createStruct);
+  void OnClose();
+  void OnTimeSetting();
+  void OnSetOnStartup();
+  void OnUpdateSetOnStartup(CCmdUI* ui);
+  void OnTimerWatch();
+  void OnUpdateTimerWatch(CCmdUI* ui);
+  void OnAppAbout();
+  void OnTimer(UINT_PTR timerId);
+  LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAboutDlgOpened(WPARAM wParam, LPARAM lParam);
+  void OnSupportPage();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The tick's platform.
+  bool ReadLocalClock(int* hour, int* minute) override;
+  void StopTimer() override;
+  void ForceExit(unsigned exitFlags) override;
+  void UpdateTray() override;
+  void DefaultProcessing() override;
+
+  void ReloadSlots();
+  void ToggleTimerWatch();
+  void StartTimer();
+  void WriteFixedTip(const char* text);
+  void ShowIcon(UINT iconId);
+  void ModifyTray();
+  // Marks the setting state, runs the settings dialog and reloads on IDOK.
+  void RunSettingDialog();
+  void WriteSwitch(const char* key, TrayState flag);
+  void ShowError(const char* text);
+  void PopUpMenu();
+  void AskPowerOff();
+
+  // Every nested message loop the frame starts goes through here, so that
+  // an exit chosen meanwhile is held back until the loop has returned.
+  template <class Run>
+  auto RunModal(Run run) -> decltype(run());
+  void EndModalLoops();
+
+  winsvc::TrayIconData m_nid;
+  TrayState m_trayState;
+  CString m_iniPath;
+  HANDLE m_hToken;
+  HWND m_hSettingDlg;
+  HWND m_hAboutDlg;
+  ScheduleSlot m_slots[kSlotCount];
+  UINT_PTR m_timerId;
+  int32_t m_fired;
+
+  winsvc::SystemSeam& m_seam;
+  UINT m_taskbarCreated;  // the shell's broadcast after Explorer restarts
+  int m_modalDepth;
+  bool m_exitPending;
+};
+
+// Start-up after the single-instance check: registers the frame's class and
+// creates the hidden frame as the application's main window. False when the
+// frame's window could not be made. Tests run it with their own seam.
+bool CreateMainFrame(CWinApp& app, winsvc::SystemSeam& seam);

@@ -1,0 +1,15 @@
+#include "scheduler/scheduler_app.h"
+
+#include "scheduler/main_frame.h"
+#include "scheduler/texts.h"
+#include "winsvc/process.h"
+
+CSchedulerApp theApp;
+
+BOOL CSchedulerApp::InitInstance() {
+  Enable3dControls();
+  bool alreadyRunning = false;
+  winsvc::ClaimSingleInstance(texts::kInstanceMutexName, &alreadyRunning);
+  if (alreadyRunning) return FALSE;
+  return CreateMainFrame(*this, winsvc::SystemSeam::Real()) ? TRUE : FALSE;
+}

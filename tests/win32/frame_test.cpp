@@ -1,0 +1,392 @@
+// The real frame window, created as start-up creates it, with the clock,
+// the tray, the timer and the forced exit replaced through the seam.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/app.h"
+#include "scheduler/main_frame.h"
+#include "scheduler/resources/resource.h"
+#include "scheduler/texts.h"
+#include "tests/win32/modal_script.h"
+
+namespace {
+
+const UINT_PTR kFakeTimerId = 0x77;
+
+HICON Icon(UINT id) { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+
+std::string IconName(HICON icon) {
+  if (icon == Icon(IDR_MAINFRAME)) return "128";
+  if (icon == Icon(IDI_WATCH_OFF)) return "135";
+  return "?";
+}
+
+// Records what the frame asks of Windows, in order.
+class FakeSeam : public winsvc::SystemSeam {
+ public:
+  int hour = 7, minute = 0;
+  std::vector<std::string> calls;
+  winsvc::TrayIconData lastTray = {};
+  bool windowAliveAtDelete = false;
+
+  bool ReadLocalClock(int* h, int* m) override {
+    *h = hour;
+    *m = minute;
+    return true;
+  }
+  bool NotifyTray(winsvc::TrayCommand command, winsvc::TrayIconData* data) override {
+    static const char* names[] = {"add", "modify", "delete"};
+    calls.push_back(std::string("tray ") + names[command] + " " + IconName(data->hIcon) + " " + data->szTip);
+    lastTray = *data;
+    if (command == winsvc::TRAY_DELETE) windowAliveAtDelete = ::IsWindow(data->hWnd) != FALSE;
+    return true;
+  }
+  UINT_PTR StartTimer(HWND, UINT_PTR, UINT milliseconds) override {
+    calls.push_back("start timer " + std::to_string(milliseconds));
+    return kFakeTimerId;
+  }
+  bool StopTimer(HWND, UINT_PTR id) override {
+    calls.push_back(id == kFakeTimerId ? "stop timer" : "stop timer ?");
+    return true;
+  }
+  bool ForceExitWindows(UINT flags) override {
+    calls.push_back("exit " + std::to_string(flags));
+    return true;
+  }
+};
+
+// Visible dialogs and message boxes of this thread.
+std::vector<HWND> OpenDialogs() {
+  std::vector<HWND> found;
+  for (const ThreadDialog& dialog : OtherDialogs(nullptr)) found.push_back(dialog.hwnd);
+  return found;
+}
+
+// Posts a command to every open dialog; done once there was one.
+bool AnswerDialogs(int command) {
+  std::vector<HWND> dialogs = OpenDialogs();
+  for (HWND dialog : dialogs) ::PostMessageA(dialog, WM_COMMAND, command, 0);
+  return !dialogs.empty();
+}
+
+class FrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char module[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, module, sizeof module);
+    ini_ = module;
+    ini_ = ini_.substr(0, ini_.rfind('\\')) + "\\Morvalen.ini";
+    RemoveIni();
+  }
+  void TearDown() override {
+    if (frame_ && ::IsWindow(window_)) ::DestroyWindow(window_);
+    DrainQuit();
+    RemoveIni();
+  }
+
+  void RemoveIni() {
+    ::SetFileAttributesA(ini_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(ini_.c_str());
+    ::RemoveDirectoryA(ini_.c_str());
+  }
+  void WriteIni(const char* key, const char* value) {
+    ::WritePrivateProfileStringA("Morvalen", key, value, ini_.c_str());
+  }
+  std::string ReadIni(const char* key) {
+    char value[64] = {};
+    ::GetPrivateProfileStringA("Morvalen", key, "<none>", value, sizeof value, ini_.c_str());
+    return value;
+  }
+  bool IniExists() { return ::GetFileAttributesA(ini_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  void Start() {
+    ASSERT_TRUE(CreateMainFrame(app_, seam_));
+    frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+    window_ = frame_->GetSafeHwnd();
+  }
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessageA(window_, message, wParam, lParam);
+  }
+  void Tick() { Send(WM_TIMER, kFakeTimerId); }
+  void Command(UINT id) { Send(WM_COMMAND, id); }
+  void Click(UINT button) { Send(WM_TRAYNOTIFY, 1, button); }
+  std::string Tip() const { return frame_->trayIcon().szTip; }
+  std::string IconShown() const { return IconName(frame_->trayIcon().hIcon); }
+  void DrainQuit() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message != WM_QUIT) ::DispatchMessageA(&message);
+    }
+  }
+
+  CWinApp app_;
+  FakeSeam seam_;
+  CMainFrame* frame_ = nullptr;
+  HWND window_ = nullptr;
+  std::string ini_;
+};
+
+TEST_F(FrameTest, FirstStartWithoutFileWatchesAndReportsNoSchedule) {
+  Start();
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray add 128 Morvalen", "start timer 1000", "tray modify 128 Morvalen"}));
+  const winsvc::TrayIconData& nid = frame_->trayIcon();
+  EXPECT_EQ(nid.cbSize, 88u);
+  EXPECT_EQ(nid.uID, 1u);
+  EXPECT_EQ(nid.uFlags, 7u);
+  EXPECT_EQ(nid.uCallbackMessage, 1124u);
+  EXPECT_EQ(nid.hWnd, window_);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+  EXPECT_TRUE(OpenDialogs().empty());
+  EXPECT_FALSE(::IsWindowVisible(window_));
+  EXPECT_TRUE(::GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+
+  seam_.calls.clear();
+  Tick();
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{std::string("tray modify 128 ") + texts::kTipNoSchedule}));
+  EXPECT_FALSE(IniExists()) << "starting must not write the file";
+}
+
+TEST_F(FrameTest, StoredSwitchesDecideTheStart) {
+  WriteIni("TimerFlag", "0");
+  Start();
+  EXPECT_EQ(frame_->trayState(), 0);
+  EXPECT_EQ(Tip(), texts::kTipWatchOff);
+  EXPECT_EQ(IconShown(), "135");
+  for (const std::string& call : seam_.calls) EXPECT_NE(call, "start timer 1000");
+}
+
+TEST_F(FrameTest, FiringMinuteStopsExitsThenUpdatesTheTray) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "7");
+  WriteIni("Min", "30");
+  WriteIni("Mode", "2");
+  Start();
+  seam_.minute = 29;
+  Tick();
+  EXPECT_EQ(Tip(), "あと1分後に電源断します");
+  seam_.minute = 30;
+  seam_.calls.clear();
+  Tick();
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"stop timer", "exit 12",
+                                                   std::string("tray modify 128 ") + texts::kTipNoSchedule}));
+  EXPECT_EQ(frame_->fired(), 1);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "the watch bit stays although the timer stopped";
+
+  // The exit did not happen: the first click switches the stopped watch
+  // off, the second starts ticks that report no schedule.
+  seam_.calls.clear();
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(Tip(), texts::kTipWatchOff);
+  EXPECT_EQ(IconShown(), "135");
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(IconShown(), "128");
+  Tick();
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{std::string("stop timer"), std::string("tray modify 135 ") + texts::kTipWatchOff,
+                                                   "start timer 1000", std::string("tray modify 128 ") + texts::kTipWatchOff,
+                                                   std::string("tray modify 128 ") + texts::kTipNoSchedule}));
+}
+
+TEST_F(FrameTest, SwitchesFlipAndOnlyTheMenuWritesThem) {
+  Start();
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(frame_->trayState(), 0);
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+  EXPECT_FALSE(IniExists()) << "a left click changes the running state only";
+
+  const struct {
+    UINT command;
+    const char* key;
+    const char* written;
+  } steps[] = {{ID_TIMER_WATCH, "TimerFlag", "0"}, {ID_TIMER_WATCH, "TimerFlag", "8"},
+               {ID_SET_ON_STARTUP, "CheckFlag", "4"}, {ID_SET_ON_STARTUP, "CheckFlag", "0"}};
+  for (const auto& step : steps) {
+    Command(step.command);
+    EXPECT_EQ(ReadIni(step.key), step.written) << step.key;
+  }
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+}
+
+TEST_F(FrameTest, FailedSwitchWriteIsReported) {
+  Start();
+  ::CreateDirectoryA(ini_.c_str(), nullptr);  // the file cannot be written now
+  ThreadDialog box = {};
+  ModalScript()
+      .Then([&] {
+        std::vector<ThreadDialog> boxes = OtherDialogs(nullptr);
+        if (boxes.empty()) return false;
+        box = boxes[0];
+        return AnswerDialogs(IDOK);
+      })
+      .Run([&] {
+        Command(ID_TIMER_WATCH);
+        return 0;
+      });
+  EXPECT_EQ(box.caption, "Morvalen - Error");
+  EXPECT_NE(box.text.find(ini_), std::string::npos) << box.text;
+  EXPECT_EQ(frame_->trayState(), 0) << "the running state flips all the same";
+}
+
+TEST_F(FrameTest, PopupShowsTheSwitchesChecked) {
+  WriteIni("CheckFlag", "1");
+  WriteIni("TimerFlag", "0");
+  // CheckFlag opens the settings dialog inside start-up: cancel it there.
+  ModalScript().Then([] { return AnswerDialogs(IDCANCEL); }).Run([&] {
+    Start();
+    return 0;
+  });
+  std::vector<UINT> ids, states;
+  ModalScript()
+      .Then([&] {
+        HWND menuWindow = ::FindWindowA("#32768", nullptr);
+        HMENU menu = menuWindow ? reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+        if (menu == nullptr) return false;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+          ids.push_back(::GetMenuItemID(menu, i));
+          states.push_back(::GetMenuState(menu, i, MF_BYPOSITION));
+        }
+        ::EndMenu();
+        return true;
+      })
+      .Run([&] {
+        Click(WM_RBUTTONDOWN);
+        return 0;
+      });
+  ASSERT_EQ(ids, (std::vector<UINT>{ID_TIME_SETTING, ID_SET_ON_STARTUP, ID_TIMER_WATCH, 0, ID_SUPPORT_PAGE, 0,
+                                    ID_APP_ABOUT, 0, ID_APP_EXIT}));
+  EXPECT_TRUE(states[1] & MF_CHECKED) << "set at start-up is on";
+  EXPECT_FALSE(states[2] & MF_CHECKED) << "watch is off";
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == 0) continue;  // separators
+    EXPECT_FALSE(states[i] & (MF_GRAYED | MF_DISABLED)) << "item " << i + 1 << " is enabled";
+  }
+}
+
+TEST_F(FrameTest, SettingsCommandIsGuardedAndReloadsOnlyOnOk) {
+  Start();
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "9");
+  size_t dialogsAfterSecondRequest = 0;
+  std::string tipWhileOpen, iconWhileOpen;
+  HWND activeAfterSecondRequest = nullptr;
+  ModalScript()
+      .Then([&] {
+        if (OpenDialogs().empty()) return false;
+        tipWhileOpen = Tip();
+        iconWhileOpen = IconShown();
+        ::SetActiveWindow(window_);
+        Command(ID_TIME_SETTING);  // a second request while the first is open
+        dialogsAfterSecondRequest = OpenDialogs().size();
+        activeAfterSecondRequest = ::GetActiveWindow();
+        return AnswerDialogs(IDCANCEL);
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_EQ(tipWhileOpen, texts::kTipSettingOpen);
+  EXPECT_EQ(iconWhileOpen, "135");
+  EXPECT_EQ(dialogsAfterSecondRequest, 1u);
+  EXPECT_NE(activeAfterSecondRequest, window_) << "the open dialog came to the front";
+  EXPECT_EQ(frame_->slots()[0].hour, 0) << "cancel reloads nothing";
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+  EXPECT_EQ(IconShown(), "128");
+
+  ModalScript().Then([] { return AnswerDialogs(IDOK); }).Run([&] {
+    Command(ID_TIME_SETTING);
+    return 0;
+  });
+  EXPECT_EQ(frame_->slots()[0].enabled, 1) << "the dialog showed and wrote back the file's values";
+  EXPECT_EQ(frame_->slots()[0].hour, 9);
+}
+
+TEST_F(FrameTest, AfterTheDialogTipAndIconFollowTheWatchNow) {
+  Start();
+  ModalScript()
+      .Then([&] {
+        if (OpenDialogs().empty()) return false;
+        Click(WM_LBUTTONDOWN);  // watch off while the dialog is open
+        return AnswerDialogs(IDCANCEL);
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_EQ(frame_->trayState(), 0);
+  EXPECT_EQ(Tip(), texts::kTipWatchOff);
+  EXPECT_EQ(IconShown(), "135");
+}
+
+TEST_F(FrameTest, MiddleClickPowersOffOnlyOnOk) {
+  Start();
+  for (int answer : {IDCANCEL, IDOK}) {
+    seam_.calls.clear();
+    std::string question;
+    ModalScript()
+        .Then([&] {
+          std::vector<ThreadDialog> boxes = OtherDialogs(nullptr);
+          if (boxes.empty()) return false;
+          question = boxes[0].text;
+          return AnswerDialogs(answer);
+        })
+        .Run([&] {
+          Click(WM_MBUTTONDOWN);
+          return 0;
+        });
+    EXPECT_EQ(question, texts::kPowerOffQuestion);
+    EXPECT_EQ(seam_.calls, answer == IDOK ? std::vector<std::string>{"exit 12"} : std::vector<std::string>{});
+  }
+  EXPECT_EQ(frame_->fired(), 0);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+}
+
+TEST_F(FrameTest, ShellRestartAddsTheIconAgain) {
+  Start();
+  Click(WM_LBUTTONDOWN);
+  seam_.calls.clear();
+  Send(::RegisterWindowMessageA("TaskbarCreated"));
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{std::string("tray add 135 ") + texts::kTipWatchOff}));
+}
+
+TEST_F(FrameTest, ExitRemovesTheIconBeforeTheWindowGoes) {
+  Start();
+  seam_.calls.clear();
+  Command(ID_APP_EXIT);
+  EXPECT_EQ(seam_.calls.size(), 1u);
+  EXPECT_EQ(seam_.calls[0].rfind("tray delete", 0), 0u);
+  EXPECT_TRUE(seam_.windowAliveAtDelete);
+  EXPECT_FALSE(::IsWindow(window_));
+  EXPECT_EQ(app_.m_pMainWnd, nullptr);
+  frame_ = nullptr;
+}
+
+TEST_F(FrameTest, ExitWhileADialogIsOpenEndsItFirst) {
+  WriteIni("Hour", "5");
+  for (UINT command : {ID_TIME_SETTING, ID_APP_ABOUT}) {
+    SCOPED_TRACE(command);
+    Start();
+    seam_.calls.clear();
+    ModalScript()
+        .Then([&] {
+          if (OpenDialogs().empty()) return false;
+          ::PostMessageA(window_, WM_COMMAND, ID_APP_EXIT, 0);
+          return true;
+        })
+        .Run([&] {
+          Command(command);
+          return 0;
+        });
+    // The dialog has returned; the close it held back runs now.
+    DrainQuit();
+    EXPECT_FALSE(::IsWindow(window_));
+    ASSERT_FALSE(seam_.calls.empty());
+    EXPECT_EQ(seam_.calls.back().rfind("tray delete", 0), 0u);
+    EXPECT_EQ(ReadIni("ExecCheck"), "<none>") << "an ended dialog writes nothing";
+  }
+  frame_ = nullptr;
+}
+
+}  // namespace
