@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Screenshots of the two dialogs under Wine with the Japanese font, for the
+# README: docs/setting-dialog.png and docs/about-dialog.png. Each dialog runs
+# in a Wine virtual desktop, which draws the window frames itself.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+work="$E2E_WORK/dialog-shots"
+rm -rf "$work"
+mkdir -p "$work"
+cp "$E2E_BUILD/tests/win32/dialog_host.exe" "$work/"
+# Slot 1 on at 23:30 with power off, slot 2 off at 7:00 with shutdown, slot
+# 3 as a missing file leaves it.
+printf '[Morvalen]\r\nExecCheck=1\r\nHour=23\r\nMin=30\r\nMode=2\r\nExecCheck2=0\r\nHour2=7\r\nMin2=0\r\nMode2=1\r\n' \
+  >"$work/Morvalen.ini"
+
+# shoot NAME WHICH: shows the dialog, waits until it reports its place, and
+# takes that part of the screen.
+shoot() {
+  local name=$1 which=$2 geometry
+  rm -f "$work/shown.txt" "$work/close.txt"
+  (cd "$work" && wine explorer "/desktop=morvalen-$which,640x400" dialog_host.exe "$which" \
+    >"$work/$which.log" 2>&1 </dev/null) &
+  local launcher=$!
+  wait_for 30 test -s "$work/shown.txt" || { kill "$launcher" 2>/dev/null; return 1; }
+  sleep 1  # let the desktop finish painting the frame
+  geometry=$(cat "$work/shown.txt")
+  screenshot "$work/$name.png" "$geometry"
+  touch "$work/close.txt"
+  wait_for 30 sh -c "! kill -0 $launcher 2>/dev/null" || kill "$launcher" 2>/dev/null
+  # Not one flat colour: the dialog was drawn.
+  [ "$(convert "$work/$name.png" -format '%k' info:)" -gt 8 ] || return 1
+  cp "$work/$name.png" "$E2E_DOCS/$name.png"
+}
+
+check setting_dialog_screenshot shoot setting-dialog setting
+check about_dialog_screenshot shoot about-dialog about

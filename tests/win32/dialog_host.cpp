@@ -1,0 +1,82 @@
+// A test-only program that shows one of the tray program's dialogs, for the
+// screenshots: "dialog_host setting" or "dialog_host about". It reads the
+// settings file beside itself, as the tray program does. Once the dialog is
+// on screen it writes its window rectangle to shown.txt beside itself, and
+// it closes the dialog when close.txt appears there.
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "scheduler/about_dlg.h"
+#include "scheduler/setting_dlg.h"
+
+namespace {
+
+char g_folder[MAX_PATH];
+
+void Beside(char (&path)[MAX_PATH], const char* name) {
+  lstrcpynA(path, g_folder, MAX_PATH);
+  lstrcatA(path, name);
+}
+
+// Reports the dialog once it shows, then waits for the word to close.
+template <class Dialog>
+class Shown : public Dialog {
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = Dialog::OnInitDialog();
+    ::SetTimer(this->m_hWnd, 1, 200, nullptr);
+    return result;
+  }
+  void OnTimer(UINT_PTR) {
+    char path[MAX_PATH];
+    if (!reported_) {
+      RECT rect;
+      ::GetWindowRect(this->m_hWnd, &rect);
+      Beside(path, "shown.txt");
+      if (FILE* file = fopen(path, "w")) {
+        fprintf(file, "%ldx%ld+%ld+%ld\n", rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top);
+        fclose(file);
+      }
+      reported_ = true;
+    }
+    Beside(path, "close.txt");
+    if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) this->EndDialog(IDCANCEL);
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool reported_ = false;
+};
+
+template <class Dialog>
+const framework::MessageMap* Shown<Dialog>::GetMessageMap() const {
+  return GetThisMessageMap();
+}
+template <class Dialog>
+const framework::MessageMap* Shown<Dialog>::GetThisMessageMap() {
+  using ThisClass = Shown<Dialog>;
+  static const framework::MessageMapEntry entries[] = {ON_WM_TIMER(){0, 0, 0, nullptr}};
+  static const framework::MessageMap map = {&Dialog::GetThisMessageMap, entries};
+  return &map;
+}
+
+class HostApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+    GetModuleFileNameA(nullptr, g_folder, sizeof g_folder);
+    if (char* slash = strrchr(g_folder, '\\')) slash[1] = '\0';
+    if (strstr(GetCommandLineA(), "about") != nullptr) {
+      Shown<CAboutDlg> dialog;
+      dialog.DoModal();
+    } else {
+      Shown<CSettingDlg> dialog;
+      dialog.DoModal();
+    }
+    return FALSE;
+  }
+};
+
+HostApp g_app;
+
+}  // namespace
