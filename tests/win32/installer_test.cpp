@@ -488,6 +488,7 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
 }
 
 // Presses a button of the modal dialog as soon as its loop runs.
+const int kEnterInField = -1;
 struct Clicker {
   static std::string folderText;  // given to the field first, unless empty
   static int button;
@@ -497,6 +498,14 @@ struct Clicker {
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
     if (!folderText.empty()) SetDlgItemTextA(dialog, IDC_INSTALL_PATH, folderText.c_str());
+    if (button == kEnterInField) {
+      // Through the dialog's own loop, as a key press in the folder field.
+      HWND field = GetDlgItem(dialog, IDC_INSTALL_PATH);
+      SetFocus(field);
+      PostMessageA(field, WM_KEYDOWN, VK_RETURN, 1);
+      PostMessageA(field, WM_KEYUP, VK_RETURN, 0xC0000001);
+      return;
+    }
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
   }
 };
@@ -521,6 +530,15 @@ TEST_F(InstallerTest, ExitCodeIsZeroAfterCancelAndAfterFullSuccess) {
   EXPECT_EQ(RunSetupAndPress(services, IDOK), 0);
   EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
   EXPECT_EQ(services.completions, 1);
+}
+
+// The install button is the default: Enter in the folder field installs.
+TEST_F(InstallerTest, EnterInTheFolderFieldInstalls) {
+  Describe("[APP]\r\nDefaultPath=" + folder.File("target") + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  EXPECT_EQ(RunSetupAndPress(services, kEnterInField), 0);
+  EXPECT_EQ(services.completions, 1);
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
 }
 
 TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
@@ -571,6 +589,8 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
        [] {}, {TEXT_FAILED_TARGET_TOO_LONG}, {"tool.exe"}},
       {"folder text over 259 bytes", folder.File(std::string(300, 'x')), true, "Count=1\r\n1=tool.exe\r\n", [] {},
        {TEXT_FAILED_TARGET_TOO_LONG}, {"tool.exe"}},
+      {"shell knows no desktop folder", target, false, "Count=1\r\n1=tool.exe\r\n", [&] { services.desktop.clear(); },
+       {std::string(TEXT_FAILED_NO_SPECIAL_FOLDER) + "：tool.exe"}, {}},
       {"shortcut folder missing", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] { services.desktop = folder.File("no-such-folder"); },
        {std::string(TEXT_FAILED_LINK_NOT_WRITTEN) + "：" + folder.File("no-such-folder\\tool.lnk")}, {}},
