@@ -35,7 +35,7 @@ class Run {
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
   void WalkFolders();
-  void MoveFile(int n);
+  void MoveEntry(int n);
   void MakeShortcut(const char* section, int csidl, int n);
 
   HWND dialog_;
@@ -103,7 +103,7 @@ void Run::WalkFolders() {
   if (!services_.IsFolder(target_.path)) report_.Add(install::FAILED_TARGET_NOT_CREATED, target_.path);
 }
 
-void Run::MoveFile(int n) {
+void Run::MoveEntry(int n) {
   char entry[install::kEntrySize];
   if (!ReadEntry(SETUP_SECTION_FILES, n, entry)) return;
   char destination[kPathSize];
@@ -170,7 +170,7 @@ bool Run::Perform() {
         report_.Add(install::FAILED_TOO_MANY_ENTRIES, SETUP_SECTION_FILES);
         break;
       }
-      MoveFile(n);
+      MoveEntry(n);
       Step();
     }
 
