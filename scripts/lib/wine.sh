@@ -31,7 +31,8 @@ wine_session_start() {
   # a fraction of a second.
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1 || return 1
-  wineboot -i >/dev/null 2>&1 </dev/null || return 1
+  # A prefix kept from an earlier session is used as it is.
+  if [ ! -e "$WINEPREFIX/system.reg" ]; then wineboot -i >/dev/null 2>&1 </dev/null || return 1; fi
   local face
   for face in "ＭＳ Ｐゴシック" "MS PGothic" "ＭＳ ゴシック" "MS Gothic" "MS UI Gothic"; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAPGothic /f \
