@@ -103,6 +103,15 @@ TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& abso
   }
 
   size_t length = strlen(target.path);
+  // A lead byte left alone by a cut would take the appended backslash as its
+  // second half, and the files would land beside the folder, not in it.
+  const char* last = NULL;
+  for (const char* p = target.path; *p; p += CharLength(p)) last = p;
+  if (last != NULL && last[1] == '\0' && IsLeadByte(static_cast<unsigned char>(*last))) target.path[--length] = '\0';
+  if (length == 0) {
+    memset(&target, 0, sizeof target);
+    return TARGET_EMPTY;
+  }
   if (!EndsWithBackslash(target.path)) {
     if (length >= kMaxPathLength) {
       memset(&target, 0, sizeof target);

@@ -142,6 +142,10 @@ TEST(TargetPath, NormalisesByTheRule) {
       // The last byte 0x5C is the second half of ソ, not a separator.
       {std::string("C:\\") + kSo, std::string("C:\\") + kSo + "\\", 0},
       {std::string("C:\\") + kSo + "\\", std::string("C:\\") + kSo + "\\", 0},
+      // A lead byte cut off from its second half is dropped, so that the
+      // appended backslash stays a separator.
+      {"C:\\App\x8A", "C:\\App\\", 0},
+      {std::string("C:\\") + kSo + "\x83", std::string("C:\\") + kSo + "\\", 0},
   };
   for (const auto& c : cases) {
     install::TargetPath target;
@@ -191,6 +195,7 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
       // 257 bytes ending in ソ: the 0x5C is no backslash, and one more byte fits.
       {Repeat('a', 255) + kSo, install::TARGET_OK},
       {Repeat('a', 257) + kSo, install::TARGET_TOO_LONG},
+      {"\x8A", install::TARGET_EMPTY},
   };
   for (const auto& c : cases) {
     install::TargetPath target;
