@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The one-minute endurance run: Morvalen.exe ticking with its dialogs opened
+# and closed, its resource counts and memory ending where they started.
+# scripts/endurance runs the long one.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+work="$E2E_WORK/endurance"
+mkdir -p "$work"
+bash "$(dirname "$0")/../../scripts/endurance" 1 >"$work/report.txt" 2>&1
+sed 's/^/   /' "$work/report.txt"
+verdict() { grep -q "^$1 .* ok" "$work/report.txt"; }
+check "runs a minute with its dialogs cycled" grep -q ' 0 failed; still running: yes$' "$work/report.txt"
+check "handles end where they started" verdict handles
+check "GDI objects end where they started" verdict gdi
+check "windows end where they started" verdict user
+check "resident memory ends where it started" verdict rss_kb
