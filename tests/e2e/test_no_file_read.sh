@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The tick works on the slots in memory: Wine's file and profile trace of a
+# running Morvalen.exe shows Morvalen.ini read at start-up and never again
+# over the ticks that follow.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
+desktop=morvalen-no-read
+work="$E2E_WORK/no-file-read"
+rm -rf "$work"
+mkdir -p "$work/app"
+cp "$E2E_BUILD/scheduler/Morvalen.exe" "$work/app/"
+# Watch on, one slot three hours ahead: every tick counts down to it.
+printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=2\r\nTimerFlag=8\r\n' \
+  $(( ($(date +%-H) + 3) % 24 )) >"$work/app/Morvalen.ini"
+
+probe() { wine "$probe_exe" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/probe.log" </dev/null; }
+trace="$work/trace.log"
+ini_reads() { grep -a -i -c 'morvalen\.ini' "$1"; }
+# The tray updates of the ticks (NIM_MODIFY): every one hands the record to the shell.
+tray_updates() { grep -a -c 'Shell_NotifyIcon.*dwMessage = 1' "$1"; }
+
+(cd "$work/app" && WINEDEBUG=+file,+profile,+systray wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
+   >"$trace" 2>&1 </dev/null &)
+check "starts under the file trace" wait_for 30 probe frame
+# Start-up is over once the frame exists and has ticked once; what the
+# trace gets from then on belongs to the ticks.
+sleep 2
+offset=$(stat -c %s "$trace")
+sleep 7
+tail -c +"$((offset + 1))" "$trace" >"$work/ticks.log"
+head -c "$offset" "$trace" >"$work/startup.log"
+echo "   start-up: $(ini_reads "$work/startup.log") trace lines name Morvalen.ini;" \
+  "ticks: $(tray_updates "$work/ticks.log") tray updates, $(ini_reads "$work/ticks.log") lines name it"
+check "the trace sees the start-up read the file" test "$(ini_reads "$work/startup.log")" -gt 0
+check "at least five ticks were traced" test "$(tray_updates "$work/ticks.log")" -ge 5
+check "no tick touches Morvalen.ini" test "$(ini_reads "$work/ticks.log")" -eq 0
+
+probe post 57665  # the menu's exit
+wait_for 10 eval '! probe frame'
