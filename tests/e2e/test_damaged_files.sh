@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Both programs with damaged files beside them: Morvalen.ini and setup.ini
+# empty, binary noise, a 1 MB line, 10,000 keys, a UTF-8 byte order mark,
+# duplicate sections and keys, values beyond 32 bits. Each program starts,
+# shows the values the profile reading gives (defaults where a key cannot be
+# read), ends when told, and setup loses no file. How Wine's profile reader
+# takes a byte order mark or a duplicate is its own choice; the tables hold
+# its answers.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
+probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
+work="$E2E_WORK/damaged"
+rm -rf "$work"
+mkdir -p "$work"
+
+drive() {  # drive DESKTOP COMMAND ARGS...: the answer, as UTF-8
+  local desktop=$1
+  shift
+  wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
+  local status=$?
+  iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'
+  return $status
+}
+probe() { wine "$probe_exe" --desktop morvalen-damaged "$@" >"$work/probe-answer" 2>>"$work/probe.log" </dev/null; }
+windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
+
+# The damaged contents, written into FILE; the rest of a case's text is
+# appended after the damage.
+noise() { LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 4096; i++) printf "%c", int(rand() * 256) }'; }
+long_line() { printf 'Junk='; head -c 1048576 /dev/zero | tr '\0' 'x'; printf '\r\n'; }
+many_keys() { awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "Key%d=%d\r\n", i, i }'; }
+bom() { printf '\357\273\277'; }
+
+# --- Morvalen.ini -----------------------------------------------------------
+morvalen_case() {  # morvalen_case NAME EXPECTED(hour/minute/check of slot 1): the file on stdin
+  local name=$1 expected=$2 app="$work/morvalen-$1"
+  mkdir -p "$app"
+  cp "$E2E_BUILD/scheduler/Morvalen.exe" "$app/"
+  cat >"$app/Morvalen.ini"
+  (cd "$app" && wine explorer /desktop=morvalen-damaged,1024x768 Morvalen.exe >"$app/run.log" 2>&1 </dev/null &)
+  if ! wait_for 30 probe frame; then
+    check "Morvalen.ini $name: starts" false
+    wineserver -k >/dev/null 2>&1
+    return
+  fi
+  # The settings dialog shows the slots the frame read.
+  probe post 32771
+  local shown=
+  if drive morvalen-damaged wait-window "class:#32770" 15 >/dev/null; then
+    shown="$(drive morvalen-damaged text "class:#32770" 1000)/$(drive morvalen-damaged text "class:#32770" 1002)"
+    shown="$shown/$(drive morvalen-damaged checked "class:#32770" 1015)"
+  fi
+  echo "   $name: slot 1 shows $shown"
+  check "Morvalen.ini $name: starts and shows $expected" test "$shown" = "$expected"
+  probe close-dialogs
+  sleep 0.5
+  probe post 57665  # the menu's exit
+  check "Morvalen.ini $name: ends when told" wait_for 15 eval '! probe frame'
+}
+
+# Valid slot keys after the damage in the same section: they are still found.
+slot_keys() { printf 'ExecCheck=1\r\nHour=%s\r\nMin=%s\r\n' "$1" "$2"; }
+slot() { printf '[Morvalen]\r\n'; slot_keys "$@"; }
+# The slot keys sit three hours ahead so that nothing fires.
+h=$(( ($(date +%-H) + 3) % 24 ))
+
+morvalen_case empty 0/0/0 </dev/null
+noise | morvalen_case noise 0/0/0
+{ printf '[Morvalen]\r\n'; long_line; slot_keys "$h" 30; } | morvalen_case "1 MB line" "$h/30/1"
+{ printf '[Morvalen]\r\n'; many_keys; slot_keys "$h" 15; } | morvalen_case "10,000 keys" "$h/15/1"
+{ bom; slot "$h" 45; } | morvalen_case "UTF-8 BOM" "$h/45/1"
+# The first of two keys, and the first section of a name, count.
+{ slot "$h" 10; printf 'Hour=1\r\nMin=2\r\n[Other]\r\nMin=3\r\n[Morvalen]\r\nHour=4\r\nExecCheck=0\r\n'; } |
+  morvalen_case "duplicates" "$h/10/1"
+# Wrapped at 32 bits: 2^33 + 1 is 1, 2^32 + h is h, -(2^32 - 20) is 20.
+printf '[Morvalen]\r\nExecCheck=8589934593\r\nHour=%s\r\nMin=-4294967276\r\n' $((4294967296 + h)) |
+  morvalen_case "beyond 32 bits" "$h/20/1"
+
+# --- setup.ini --------------------------------------------------------------
+suffix=" - brannick installer"
+setup_case() {  # setup_case NAME CAPTION FIELD BOXES(checked,enabled of both): the file on stdin
+  local name=$1 caption=$2 field=$3 boxes=$4 package="$work/setup-$1"
+  mkdir -p "$package/originals" "$package/target"
+  cp "$E2E_BUILD/installer/setup.exe" "$package/"
+  printf 'first file\r\n' >"$package/a.txt"
+  printf 'second file\r\n' >"$package/b.txt"
+  cp "$package/a.txt" "$package/b.txt" "$package/originals/"
+  cat >"$package/setup.ini"
+  cp "$package/setup.ini" "$package/originals/"
+  (cd "$package" && wine explorer /desktop=morvalen-setup-damaged,1024x768 setup.exe >"$package/run.log" 2>&1 </dev/null &)
+  local desk=morvalen-setup-damaged shown=
+  if drive "$desk" wait-window "class:#32770" 30 >/dev/null; then
+    shown=$(drive "$desk" windows | grep -a '|#32770|' | head -1 | cut -d'|' -f1)
+  fi
+  check "setup.ini $name: starts with the caption the rules give" test "$shown" = "$caption"
+  [ -n "$shown" ] || { wineserver -k >/dev/null 2>&1; return; }
+  check "setup.ini $name: the folder field" test "$(drive "$desk" text "$shown" 1000)" = "$field"
+  local states
+  states="$(drive "$desk" checked "$shown" 1002)$(drive "$desk" enabled "$shown" 1002)"
+  states="$states,$(drive "$desk" checked "$shown" 1003)$(drive "$desk" enabled "$shown" 1003)"
+  check "setup.ini $name: check boxes $boxes" test "$states" = "$boxes"
+  # Installs into a folder of its own, with no shortcuts.
+  local id
+  for id in 1002 1003; do [ "$(drive "$desk" checked "$shown" $id)" = 1 ] && drive "$desk" click "$shown" $id >/dev/null; done
+  drive "$desk" set-text "$shown" 1000 "$(windows_path "$package/target")" >/dev/null
+  drive "$desk" click "$shown" 1 >/dev/null
+  local box
+  box=$(drive "$desk" wait-owned "$shown" 60)
+  [ -n "$box" ] && drive "$desk" click "$box" 1 >/dev/null
+  check "setup.ini $name: the run ends" drive "$desk" wait-gone "$shown" 30
+  lost_none() {
+    local file
+    for file in a.txt b.txt; do
+      cmp -s "$package/$file" "$package/originals/$file" || cmp -s "$package/target/$file" "$package/originals/$file" || return 1
+    done
+    cmp -s "$package/setup.ini" "$package/originals/setup.ini" && [ -e "$package/setup.exe" ]
+  }
+  check "setup.ini $name: no file lost" lost_none
+}
+
+files() { printf '[FILES]\r\nCount=2\r\n1=a.txt\r\n2=b.txt\r\n'; }
+long_name=$(head -c 238 /dev/zero | tr '\0' N)  # the longest name the caption keeps whole
+
+setup_case empty "$suffix" "" "00,00" </dev/null
+noise | setup_case noise "$suffix" "" "00,00"
+{ printf '[APP]\r\nName='; head -c 1048576 /dev/zero | tr '\0' N; printf '\r\nDefaultPath=C:\\App\r\n'; files; } |
+  setup_case "1 MB line" "$long_name$suffix" 'C:\App' "00,00"
+{ printf '[APP]\r\nName=Many\r\n[FILES]\r\nCount=10000\r\n1=a.txt\r\n2=b.txt\r\n'; many_keys; printf '[DESKTOP]\r\nCount=10000\r\n'; } |
+  setup_case "10,000 keys" "Many$suffix" "" "11,00"
+{ bom; printf '[APP]\r\nName=Bom\r\nDefaultPath=C:\\Bom\r\n'; files; } | setup_case "UTF-8 BOM" "Bom$suffix" 'C:\Bom' "00,00"
+{ printf '[APP]\r\nName=First\r\nName=Second\r\n'; files; printf '[APP]\r\nName=Third\r\n[STARTUP]\r\nCount=1\r\n'; } |
+  setup_case "duplicates" "First$suffix" "" "00,11"
+{ printf '[APP]\r\nName=Wide\r\n[FILES]\r\nCount=4294967298\r\n1=a.txt\r\n2=b.txt\r\n[DESKTOP]\r\nCount=4294967296\r\n'; } |
+  setup_case "beyond 32 bits" "Wide$suffix" "" "00,00"
