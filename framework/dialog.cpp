@@ -13,11 +13,20 @@ const WORD kInitComboAddString = 0x0403;
 // The resource type of dialog initialisation data.
 const WORD kDlgInitType = 240;
 
+// The common controls come in when the first dialog opens, not at start:
+// a tray program that only ticks most of the day should not carry the
+// library, over a megabyte, all that time. Loaded by its base name, the
+// manifest's side-by-side version 6 is the one found; it stays loaded.
 void EnsureCommonControls() {
   static bool done = false;
   if (done) return;
+  typedef BOOL(WINAPI * InitFunction)(const INITCOMMONCONTROLSEX*);
+  const HMODULE library = ::LoadLibraryA("comctl32.dll");
+  const InitFunction init =
+      library ? reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(::GetProcAddress(library, "InitCommonControlsEx")))
+              : nullptr;
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-  done = ::InitCommonControlsEx(&controls) != FALSE;
+  done = init != nullptr && init(&controls) != FALSE;
 }
 
 }  // namespace

@@ -35,10 +35,17 @@ FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback,
 
 bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
+  // The shell's own allocator frees the item: the COM library's would load
+  // ole32, and its RPC runtime, into the tray program for nothing.
+  IMalloc* allocator = NULL;
+  if (FAILED(SHGetMalloc(&allocator)) || allocator == NULL) return false;
   LPITEMIDLIST item = NULL;
-  if (FAILED(SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &item)) || item == NULL) return false;
-  const bool found = SHGetPathFromIDListA(item, path) != FALSE;
-  CoTaskMemFree(item);
+  bool found = false;
+  if (SUCCEEDED(SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &item)) && item != NULL) {
+    found = SHGetPathFromIDListA(item, path) != FALSE;
+    allocator->Free(item);
+  }
+  allocator->Release();
   return found;
 }
 
