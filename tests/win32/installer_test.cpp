@@ -95,26 +95,6 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 bool IsFolder(const std::string& path) { return winsvc::IsFolder(path.c_str()); }
 
-std::string ReadPath(const std::string& path) {
-  std::string bytes;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, NULL) && got > 0) bytes.append(chunk, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-void RemoveTree(const std::string& path) {
-  if (IsFolder(path)) {
-    for (const std::string& name : FolderNames(path)) RemoveTree(path + "\\" + name);
-    RemoveDirectoryA(path.c_str());
-  } else {
-    DeleteFileA(path.c_str());
-  }
-}
-
 // Stands in for the shell's special folders and the closing boxes; the file
 // operations and the links are the real ones unless a test says otherwise.
 class TestServices : public InstallServices {
@@ -625,7 +605,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
     }
     // Whatever is not in the package any more is in the target, whole.
     if (!folder.Exists("package\\tool.exe")) {
-      EXPECT_EQ(ReadPath(row.folderText + "\\tool.exe"), "MZ tool");
+      EXPECT_EQ(ReadWholeFile(row.folderText + "\\tool.exe"), "MZ tool");
     }
     EXPECT_EQ(folder.Read("outside.txt"), folder.Exists("outside.txt") ? "not ours" : "");
     EXPECT_EQ(folder.Read("package\\setup.exe"), "MZ setup");

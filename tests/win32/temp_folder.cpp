@@ -2,9 +2,13 @@
 
 #include <stdio.h>
 
-namespace {
-
 void RemoveTree(const std::string& folder) {
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(folder.c_str());
+    return;
+  }
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
@@ -23,8 +27,6 @@ void RemoveTree(const std::string& folder) {
   }
   RemoveDirectoryA(folder.c_str());
 }
-
-}  // namespace
 
 TempFolder::TempFolder() {
   char base[MAX_PATH] = {};
@@ -45,9 +47,9 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   CloseHandle(file);
 }
 
-std::string TempFolder::Read(const std::string& name) const {
+std::string ReadWholeFile(const std::string& path) {
   std::string bytes;
-  HANDLE file = CreateFileA(File(name).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
   if (file == INVALID_HANDLE_VALUE) return bytes;
   char chunk[4096];
   DWORD got = 0;
@@ -55,6 +57,8 @@ std::string TempFolder::Read(const std::string& name) const {
   CloseHandle(file);
   return bytes;
 }
+
+std::string TempFolder::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
 
 bool TempFolder::Exists(const std::string& name) const {
   return GetFileAttributesA(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;

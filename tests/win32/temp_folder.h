@@ -22,3 +22,8 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// A folder with everything in it, or a single file.
+void RemoveTree(const std::string& path);
+// The whole file, or nothing when it cannot be opened.
+std::string ReadWholeFile(const std::string& path);
