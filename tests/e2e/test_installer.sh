@@ -99,7 +99,8 @@ check "Morvalen.exe is in the target" cmp -s "$target/Morvalen.exe" "$work/Morva
 check "Morvalen.exe left the package" test ! -e "$package/Morvalen.exe"
 check "setup.exe and setup.ini stay" test -e "$package/setup.exe" -a -e "$package/setup.ini"
 installed=$(windows_path "$target/Morvalen.exe")
-same_path() { [ "${1,,}" = "${2,,}" ]; }
+same_path() { [ "${1,,}" = "${2,,}" ] || { echo "   \"$1\" is not \"$2\""; return 1; }; }
+for link in "$desktop_link" "$startup_folder/Morvalen.lnk"; do [ -e "$link" ] || echo "   no link at $link"; done
 check "desktop shortcut points to it" same_path "$(link_target "$desktop_link")" "$installed"
 check "Startup shortcut points to it" same_path "$(link_target "$startup_folder/Morvalen.lnk")" "$installed"
 

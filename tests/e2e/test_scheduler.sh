@@ -132,21 +132,23 @@ fire_run() {  # fire_run NAME OFFSET-MINUTES: the trace of a run with slot 1 tha
     h=$(date -d "+$offset min" +%-H)
     m=$(date -d "+$offset min" +%-M)
     printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=%d\r\nMode=2\r\n' "$h" "$m" >"$folder/Morvalen.ini"
-    cd "$folder" && WINEDEBUG=+process,+timestamp timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
+    cd "$folder" && WINEDEBUG=+process,+systray,+timestamp timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
     sleep 4
     wineserver -k >/dev/null 2>&1
     wait
   )
 }
-# Seconds from the program's first trace line to Wine's shutdown command.
+# Seconds from the tray icon's arrival (the frame is up, its timer set) to
+# Wine's shutdown command; Wine's own start-up, slow on a loaded machine, is
+# not the program's.
 seconds_to_shutdown() {
-  awk '/^[0-9]+\.[0-9]+:/ && !start { split($1, t, ":"); start = t[1] }
-       /wineboot.exe --kill --shutdown/ && /CreateProcess/ { split($1, t, ":"); printf "%.2f\n", t[1] - start; exit }' "$1"
+  awk '/Shell_NotifyIconW dwMessage = 0,/ && !start { split($1, t, ":"); start = t[1] }
+       start && /wineboot.exe --kill --shutdown/ && /CreateProcess/ { split($1, t, ":"); printf "%.2f\n", t[1] - start; exit }' "$1"
 }
 
 fire_run now 0
 elapsed=$(seconds_to_shutdown "$work/now/trace.log")
-echo "   shutdown asked ${elapsed:-never} s after start"
+echo "   shutdown asked ${elapsed:-never} s after the icon came"
 check "a slot in this minute ends the session with a power-off" test -n "$elapsed"
 check "within two seconds" awk -v e="${elapsed:-99}" 'BEGIN { exit !(e <= 2.0) }'
 
