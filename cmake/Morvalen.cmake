@@ -11,6 +11,10 @@ else()
   add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
 endif()
 
+# How the programs' own code sees the Windows headers: lean, strict handle
+# types, and the oldest Windows whose calls they make.
+set(MORVALEN_WINDOWS_DEFINITIONS WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0501 WINVER=0x0501)
+
 option(MORVALEN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(MORVALEN_SANITIZE "Also build the portable code with ASan and UBSan for the native tests" ON)
 
