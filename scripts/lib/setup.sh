@@ -4,6 +4,8 @@ MORVALEN_PACKAGES=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-de
   g++-mingw-w64-i686 wine wine32 wine64 xvfb x11-utils xdotool locales
   fonts-ipafont-gothic imagemagick clang libclang-rt-14-dev)
 
+MORVALEN_LOCALES="ja_JP.UTF-8 fr_FR.UTF-8 zh_CN.UTF-8"
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
     echo "need root to run: $*" >&2; return 1; fi
@@ -26,9 +28,17 @@ ensure_toolchain() {
     as_root apt-get update -q >/dev/null || return 1
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${MORVALEN_PACKAGES[@]}" >/dev/null || return 1
   fi
-  if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
-    as_root sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  # The locales the programs are tested under; each gives Wine its ANSI code
+  # page (932, 1252, 936).
+  local locale missing_locales=
+  for locale in $MORVALEN_LOCALES; do
+    locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}" || missing_locales="$missing_locales $locale"
+  done
+  if [ -n "$missing_locales" ]; then
+    for locale in $missing_locales; do
+      as_root sed -i "s/^# *\($locale UTF-8\)/\1/" /etc/locale.gen
+      grep -q "^$locale UTF-8" /etc/locale.gen || echo "$locale UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    done
     as_root locale-gen >/dev/null || return 1
   fi
   local tool

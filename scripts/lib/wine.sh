@@ -1,9 +1,17 @@
-# A private Wine session: its own prefix and HOME, Japanese locale and fonts,
-# a warm wineserver, and an X server (the user's display, or Xvfb).
+# A private Wine session: its own prefix and HOME, Japanese locale (or the
+# one MORVALEN_LOCALE names) and fonts, a warm wineserver, and an X server
+# (the user's display, or Xvfb).
+
+# The ANSI code page Wine takes from a locale.
+locale_codepage() {  # locale_codepage LOCALE
+  case "$1" in
+    ja_JP*) echo 932 ;; zh_CN*) echo 936 ;; ko_KR*) echo 949 ;; zh_TW*) echo 950 ;; *) echo 1252 ;;
+  esac
+}
 
 wine_env() {  # wine_env FOLDER
   export WINEPREFIX="$1/prefix" HOME="$1/home"
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=ja_JP.UTF-8
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=${MORVALEN_LOCALE:-ja_JP.UTF-8}
   unset WINEARCH
   mkdir -p "$HOME"
 }

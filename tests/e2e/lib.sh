@@ -3,9 +3,12 @@
 #   E2E_RESULTS  file that gets one line per case: "pass NAME" or "fail NAME"
 #   E2E_WORK     scratch folder
 #   E2E_BUILD    the win32 build folder
+#   E2E_CODEPAGE the ANSI code page of the session's locale (LC_ALL): 932, or
+#                1252 or 936 for the scripts that say "# code pages: all"
 # A script may also be run by hand the same way.
 
 : "${E2E_RESULTS:?}" "${E2E_WORK:?}" "${E2E_BUILD:?}"
+: "${E2E_CODEPAGE:=932}"
 mkdir -p "$E2E_WORK"
 E2E_DOCS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs"
 
