@@ -1,0 +1,42 @@
+#include "winsvc/text.h"
+
+#include <string.h>
+
+namespace winsvc {
+
+WideText::WideText(const char* text, UINT codePage) : text_(local_), complete_(false) {
+  local_[0] = L'\0';
+  if (text == nullptr) return;
+  // MB_ERR_INVALID_CHARS first, so that an incomplete conversion is known;
+  // the text is still shown, with the system's replacement for what failed.
+  int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  complete_ = length > 0;
+  DWORD flags = complete_ ? MB_ERR_INVALID_CHARS : 0;
+  if (!complete_) length = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
+  if (length <= 0) return;
+  if (length > static_cast<int>(sizeof local_ / sizeof local_[0])) text_ = new wchar_t[length];
+  if (MultiByteToWideChar(codePage, flags, text, -1, text_, length) != length) {
+    text_[0] = L'\0';
+    complete_ = false;
+  }
+}
+
+WideText::~WideText() {
+  if (text_ != local_) delete[] text_;
+}
+
+bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
+  memset(buffer, 0, size);
+  BOOL lossy = FALSE;
+  // A best-fit stand-in (a look-alike backslash among them) would name
+  // another path, so it counts as no form. UTF-8 has a form for every
+  // character and refuses both flags; only the fit can fail there.
+  bool utf8 = codePage == CP_UTF8;
+  int length = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text, -1, buffer, size,
+                                   nullptr, utf8 ? nullptr : &lossy);
+  if (length > 0 && !lossy) return true;
+  memset(buffer, 0, size);
+  return false;
+}
+
+}  // namespace winsvc

@@ -1,0 +1,39 @@
+// Texts between the programs' byte strings and Windows' UTF-16. The programs
+// keep their texts as code page 932 bytes whatever the system's code page;
+// Windows is told that code page by name, never left to guess with CP_ACP,
+// and is handed UTF-16 through the W functions.
+#pragma once
+#include <windows.h>
+
+namespace winsvc {
+
+// The code page of every text the programs carry, and of setup.ini.
+constexpr UINT kTextCodePage = 932;
+
+// A zero-terminated UTF-16 copy of a byte string, owned for its scope.
+// Short texts (tips, captions, list entries) stay in the object itself.
+class WideText {
+ public:
+  explicit WideText(const char* text, UINT codePage = kTextCodePage);
+  ~WideText();
+  WideText(const WideText&) = delete;
+  WideText& operator=(const WideText&) = delete;
+
+  operator const wchar_t*() const { return text_; }
+  const wchar_t* get() const { return text_; }
+  // False when some byte had no character in the code page: a path or a
+  // name that did not convert whole must not be used as another one.
+  bool complete() const { return complete_; }
+
+ private:
+  wchar_t* text_;
+  bool complete_;
+  wchar_t local_[128];
+};
+
+// Writes a UTF-16 text into a zeroed byte buffer in a code page. False, with
+// the buffer left empty, when it does not fit or a character has no form in
+// that code page (a folder named so could not be reached by the A functions).
+bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
+
+}  // namespace winsvc
