@@ -10,6 +10,8 @@
 : "${E2E_RESULTS:?}" "${E2E_WORK:?}" "${E2E_BUILD:?}"
 : "${E2E_CODEPAGE:=932}"
 mkdir -p "$E2E_WORK"
+# The programs' resource ids (ID_APP_EXIT, IDC_INSTALL_PATH, ...).
+. "$E2E_BUILD/tests/e2e/ids.sh"
 E2E_DOCS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs"
 
 # check NAME COMMAND...: one case, passed when the command succeeds.
