@@ -1,0 +1,119 @@
+-- What the package needs beyond what wixl writes from Morvalen.wxs: the
+-- administrator's first schedule written into Morvalen.ini, the settings
+-- file's removal, and where the upgrade removes the older copy.
+-- build_msi.sh runs each statement, ended by ";", on the package; no
+-- statement holds a ";" of its own. Texts stay ASCII.
+
+-- The public properties, each seeding the key the program itself writes:
+--   SLOT1_EXECCHECK  ExecCheck  0 off, 1 on; on by itself when a time or
+--                                an action of slot 1 is given
+--   SLOT1_HOUR       Hour       0 to 23
+--   SLOT1_MIN        Min        0 to 59
+--   SLOT1_MODE       Mode       0 restart, 1 shutdown, 2 power off
+--   TIMERFLAG        TimerFlag  0 off, 1 on, stored as "0" or "8"
+--   CHECKFLAG        CheckFlag  0 off, 1 on, stored as "0" or "4"
+-- Each key has a component of its own, installed only when its property was
+-- given: a key not given is never written, so the program's default holds.
+-- Their key path is the folder, and their GUIDs stay across versions.
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
+  VALUES ('SettingExecCheck', '{75223631-92E6-40E6-B978-F5255A48DA59}', 'INSTALLDIR', 0, 'SLOT1_EXECCHECK <> ""');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
+  VALUES ('SettingHour', '{D1FBFCEB-A238-4368-90AF-B063D0B4FAE4}', 'INSTALLDIR', 0, 'SLOT1_HOUR <> ""');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
+  VALUES ('SettingMin', '{A5960130-1490-4CEC-AE28-CFECC0F7FC2A}', 'INSTALLDIR', 0, 'SLOT1_MIN <> ""');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
+  VALUES ('SettingMode', '{5AA48C80-F162-4C70-828B-33F474CFFD23}', 'INSTALLDIR', 0, 'SLOT1_MODE <> ""');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
+  VALUES ('SettingTimerFlag', '{FD6B164C-16FA-4F75-B55B-E5E5A8407A14}', 'INSTALLDIR', 0, 'TIMERFLAG <> ""');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
+  VALUES ('SettingCheckFlag', '{192FB7FA-B182-4C2C-89BD-14418E57FE69}', 'INSTALLDIR', 0, 'CHECKFLAG <> ""');
+INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingExecCheck');
+INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingHour');
+INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMin');
+INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMode');
+INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingTimerFlag');
+INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingCheckFlag');
+
+CREATE TABLE `IniFile` (`IniFile` CHAR(72) NOT NULL, `FileName` CHAR(255) NOT NULL LOCALIZABLE,
+  `DirProperty` CHAR(72), `Section` CHAR(96) NOT NULL LOCALIZABLE, `Key` CHAR(128) NOT NULL LOCALIZABLE,
+  `Value` CHAR(255) NOT NULL LOCALIZABLE, `Action` SHORT NOT NULL, `Component_` CHAR(72) NOT NULL
+  PRIMARY KEY `IniFile`);
+-- Action 0 creates the key or replaces its value.
+INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `Value`, `Action`, `Component_`)
+  VALUES ('ExecCheck', 'Morvalen.ini', 'INSTALLDIR', 'Morvalen', 'ExecCheck', '[SLOT1_EXECCHECK]', 0, 'SettingExecCheck');
+INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `Value`, `Action`, `Component_`)
+  VALUES ('Hour', 'Morvalen.ini', 'INSTALLDIR', 'Morvalen', 'Hour', '[SLOT1_HOUR]', 0, 'SettingHour');
+INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `Value`, `Action`, `Component_`)
+  VALUES ('Min', 'Morvalen.ini', 'INSTALLDIR', 'Morvalen', 'Min', '[SLOT1_MIN]', 0, 'SettingMin');
+INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `Value`, `Action`, `Component_`)
+  VALUES ('Mode', 'Morvalen.ini', 'INSTALLDIR', 'Morvalen', 'Mode', '[SLOT1_MODE]', 0, 'SettingMode');
+INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `Value`, `Action`, `Component_`)
+  VALUES ('TimerFlag', 'Morvalen.ini', 'INSTALLDIR', 'Morvalen', 'TimerFlag', '[TimerFlagText]', 0, 'SettingTimerFlag');
+INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `Value`, `Action`, `Component_`)
+  VALUES ('CheckFlag', 'Morvalen.ini', 'INSTALLDIR', 'Morvalen', 'CheckFlag', '[CheckFlagText]', 0, 'SettingCheckFlag');
+
+-- A mistyped value fails the installation (exit code 1603, the reason in
+-- the log) rather than leave a schedule that never fires. Type 19 shows its
+-- text and ends the installation; type 51 sets a property.
+INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
+  VALUES ('RefuseExecCheck', 19, 'SLOT1_EXECCHECK must be 0 or 1, not [SLOT1_EXECCHECK].');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
+  VALUES ('RefuseHour', 19, 'SLOT1_HOUR must be a whole number from 0 to 23, not [SLOT1_HOUR].');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
+  VALUES ('RefuseMin', 19, 'SLOT1_MIN must be a whole number from 0 to 59, not [SLOT1_MIN].');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
+  VALUES ('RefuseMode', 19, 'SLOT1_MODE must be 0 (restart), 1 (shutdown) or 2 (power off), not [SLOT1_MODE].');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
+  VALUES ('RefuseTimerFlag', 19, 'TIMERFLAG must be 0 or 1, not [TIMERFLAG].');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
+  VALUES ('RefuseCheckFlag', 19, 'CHECKFLAG must be 0 or 1, not [CHECKFLAG].');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('SlotOnWithItsTime', 51, 'SLOT1_EXECCHECK', '1');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('TimerFlagOn', 51, 'TimerFlagText', '8');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('TimerFlagOff', 51, 'TimerFlagText', '0');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('CheckFlagOn', 51, 'CheckFlagText', '4');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('CheckFlagOff', 51, 'CheckFlagText', '0');
+
+-- Checked and turned into texts after the launch conditions (100) and
+-- before costing (800), where the components' conditions are read. A
+-- removal is never refused for a property.
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('RefuseExecCheck', 'NOT Installed AND SLOT1_EXECCHECK <> "" AND SLOT1_EXECCHECK <> "0" AND SLOT1_EXECCHECK <> "1"', 110);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('RefuseHour', 'NOT Installed AND SLOT1_HOUR <> "" AND NOT (SLOT1_HOUR >= 0 AND SLOT1_HOUR <= 23)', 111);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('RefuseMin', 'NOT Installed AND SLOT1_MIN <> "" AND NOT (SLOT1_MIN >= 0 AND SLOT1_MIN <= 59)', 112);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('RefuseMode', 'NOT Installed AND SLOT1_MODE <> "" AND SLOT1_MODE <> "0" AND SLOT1_MODE <> "1" AND SLOT1_MODE <> "2"', 113);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('RefuseTimerFlag', 'NOT Installed AND TIMERFLAG <> "" AND TIMERFLAG <> "0" AND TIMERFLAG <> "1"', 114);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('RefuseCheckFlag', 'NOT Installed AND CHECKFLAG <> "" AND CHECKFLAG <> "0" AND CHECKFLAG <> "1"', 115);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('SlotOnWithItsTime', 'SLOT1_EXECCHECK = "" AND (SLOT1_HOUR <> "" OR SLOT1_MIN <> "" OR SLOT1_MODE <> "")', 120);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('TimerFlagOn', 'TIMERFLAG = "1"', 121);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('TimerFlagOff', 'TIMERFLAG = "0"', 122);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('CheckFlagOn', 'CHECKFLAG = "1"', 123);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('CheckFlagOff', 'CHECKFLAG = "0"', 124);
+
+-- The installed programs' list shows the folder, once costing has made it.
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('RecordInstallFolder', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]');
+INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RecordInstallFolder', 1001);
+
+-- The keys are written at their standard place. They are taken away on a
+-- removal, but not when an upgrade removes the older copy: its keys are the
+-- user's settings by then, and the newer copy reads them.
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('RemoveIniValues', 'NOT UPGRADINGPRODUCTCODE', 3100);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteIniValues', 5100);
+
+-- A removal deletes the settings file, whoever wrote it, so that the folder
+-- can go too; then Programs, if that left it empty (it may hold other
+-- programs).
+INSERT INTO `RemoveFile` (`FileKey`, `Component_`, `FileName`, `DirProperty`, `InstallMode`)
+  VALUES ('SettingsFile', 'Program', 'Morvalen.ini', 'INSTALLDIR', 2);
+INSERT INTO `RemoveFile` (`FileKey`, `Component_`, `DirProperty`, `InstallMode`)
+  VALUES ('RemoveUserPrograms', 'Program', 'UserProgramsFolder', 2);
+
+-- The older copy goes once the newer one is in place, so that the shared
+-- components (the program, its folder, Morvalen.ini) pass from one to the
+-- other instead of being removed and installed again.
+UPDATE `InstallExecuteSequence` SET `Sequence` = 6700 WHERE `Action` = 'RemoveExistingProducts';
