@@ -54,7 +54,7 @@ void InitInstallDialog(HWND dialog) {
   char text[install::kPathSize];
   description.ReadText(SETUP_SECTION_APP, SETUP_KEY_NAME, text, sizeof text);
   char caption[install::kPathSize];
-  install::FormCaption(text, caption);
+  install::FormCaption(CharRule::CodePage932(), text, caption);
   SetWindowTextA(dialog, caption);
 
   // Read with room to spare: a proposed folder longer than a path may be

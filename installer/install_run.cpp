@@ -8,6 +8,7 @@
 #include "installer/report.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "winsvc/code_page.h"
 #include "winsvc/profile.h"
 
 namespace {
@@ -20,7 +21,8 @@ class Run {
       : dialog_(dialog),
         services_(services),
         description_(SETUP_DESCRIPTION_PATH),
-        progress_(GetDlgItem(dialog, IDC_PROGRESS)) {}
+        progress_(GetDlgItem(dialog, IDC_PROGRESS)),
+        rule_(winsvc::SystemCharRule()) {}
 
   bool Perform();
 
@@ -42,6 +44,8 @@ class Run {
   InstallServices& services_;
   const winsvc::ProfileFile description_;
   HWND progress_;
+  // Paths and entries are walked in the system's code page.
+  const CharRule rule_;
   install::TargetPath target_;
   install::FailureReport report_;
 };
@@ -73,7 +77,7 @@ bool Run::ReadTarget() {
   char text[kPathSize + 2];
   memset(text, 0, sizeof text);
   GetWindowTextA(GetDlgItem(dialog_, IDC_INSTALL_PATH), text, sizeof text);
-  switch (install::NormaliseTargetPath(text, services_, target_)) {
+  switch (install::NormaliseTargetPath(rule_, text, services_, target_)) {
     case install::TARGET_OK:
       return true;
     case install::TARGET_EMPTY:
@@ -88,7 +92,7 @@ bool Run::ReadTarget() {
 
 void Run::WalkFolders() {
   bool separator[kPathSize];
-  install::MarkFolderChain(target_, separator);
+  install::MarkFolderChain(rule_, target_, separator);
   for (int i = target_.start; i < target_.length; ++i) {
     Status(TEXT_STATUS_FOLDERS);
     if (separator[i]) {
@@ -107,7 +111,7 @@ void Run::MoveEntry(int n) {
   char entry[install::kEntrySize];
   if (!ReadEntry(SETUP_SECTION_FILES, n, entry)) return;
   char destination[kPathSize];
-  if (!install::IsEntryInsideTarget(entry)) {
+  if (!install::IsEntryInsideTarget(rule_, entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
   } else if (!install::JoinPath(target_.path, entry, destination)) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
@@ -125,7 +129,7 @@ void Run::MoveEntry(int n) {
 void Run::MakeShortcut(const char* section, int csidl, int n) {
   char entry[install::kEntrySize];
   if (!ReadEntry(section, n, entry)) return;
-  if (!install::IsEntryInsideTarget(entry)) {
+  if (!install::IsEntryInsideTarget(rule_, entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
     return;
   }
@@ -133,7 +137,7 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
   memset(folder, 0, sizeof folder);
   services_.GetSpecialFolderPath(csidl, folder);
   install::ShortcutPaths paths;
-  switch (install::FormShortcut(target_.path, folder, entry, paths)) {
+  switch (install::FormShortcut(rule_, target_.path, folder, entry, paths)) {
     case install::SHORTCUT_OK:
       if (!services_.CreateShellLink(paths.linkPath, "", paths.linkTarget))
         report_.Add(install::FAILED_LINK_NOT_WRITTEN, paths.linkPath);

@@ -703,7 +703,7 @@ TEST(ShortcutName, ExtensionIsCutLikeTheShell) {
     char shell[MAX_PATH] = {};
     strcpy(ours, name);
     strcpy(shell, name);
-    install::RemoveLastExtension(ours);
+    install::RemoveLastExtension(CharRule::CodePage932(), ours);
     PathRemoveExtensionA(shell);
     EXPECT_STREQ(ours, shell) << name;
   }
