@@ -10,10 +10,18 @@
 #include "installer/rules.h"
 #include "winsvc/code_page.h"
 #include "winsvc/profile.h"
+#include "winsvc/text.h"
 
 namespace {
 
 using install::kPathSize;
+
+// The box's texts are code page 932; the paths and entries it names are in
+// the system's code page. A character 932 lacks shows as a stand-in: the
+// line only has to tell the user which file it was.
+void ShowSubject(const char* subject, char* shown, size_t size) {
+  winsvc::ConvertForDisplay(subject, winsvc::SystemCodePage(), winsvc::kTextCodePage, shown, static_cast<int>(size));
+}
 
 class Run {
  public:
@@ -22,7 +30,8 @@ class Run {
         services_(services),
         description_(SETUP_DESCRIPTION_PATH),
         progress_(GetDlgItem(dialog, IDC_PROGRESS)),
-        rule_(winsvc::SystemCharRule()) {}
+        rule_(winsvc::SystemCharRule()),
+        report_(ShowSubject) {}
 
   bool Perform();
 
@@ -31,9 +40,10 @@ class Run {
   void Step() { SendMessageA(progress_, PBM_STEPIT, 0, 0); }
   bool Checked(int id) { return SendMessageA(GetDlgItem(dialog_, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-  // Entry n of a section, into a zeroed 32-byte buffer. False, with the
-  // failure reported, for a value longer than 31 bytes: cut, it could name
-  // another file.
+  // Entry n of a section, into a zeroed 32-byte buffer in the system's code
+  // page. False, with the failure reported, for a value longer than 31 bytes
+  // in either code page (cut, it could name another file) and for one that
+  // code page cannot hold (guessed, likewise).
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
   void WalkFolders();
@@ -58,17 +68,19 @@ bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySiz
   // longer even when the read cuts it before a double-byte character.
   char value[install::kEntrySize + 2];
   description_.ReadText(section, key, value, sizeof value);
-  const size_t length = strlen(value);
-  if (length >= install::kEntrySize) {
-    char subject[sizeof SETUP_SECTION_STARTUP + 1 + install::kEntryKeySize] = {};
-    lstrcpynA(subject, section, sizeof subject);
-    lstrcatA(subject, " ");
-    lstrcatA(subject, key);
-    report_.Add(install::FAILED_ENTRY_TOO_LONG, subject);
-    return false;
-  }
-  memcpy(entry, value, length);
-  return true;
+  // The description's texts are code page 932, the file functions' the
+  // system's: the same bytes on a Japanese system, through UTF-16 elsewhere.
+  winsvc::Conversion conversion = winsvc::TEXT_TOO_LONG;
+  if (strlen(value) < install::kEntrySize)
+    conversion = winsvc::ConvertText(value, winsvc::kTextCodePage, winsvc::SystemCodePage(), entry, sizeof entry);
+  if (conversion == winsvc::TEXT_CONVERTED) return true;
+  char subject[sizeof SETUP_SECTION_STARTUP + 1 + install::kEntryKeySize] = {};
+  lstrcpynA(subject, section, sizeof subject);
+  lstrcatA(subject, " ");
+  lstrcatA(subject, key);
+  report_.Add(conversion == winsvc::TEXT_NO_FORM ? install::FAILED_ENTRY_NO_FORM : install::FAILED_ENTRY_TOO_LONG,
+              subject);
+  return false;
 }
 
 bool Run::ReadTarget() {

@@ -172,6 +172,7 @@ TEST(CodePages, TheThreeByteCutSplitsNoCharacter) {
       {936, u8"1程", u8"1程"},
       {936, u8"12程", u8"12"},
       {936, u8"1誠", u8"1誠"},
+      {936, u8"1序2", u8"1序"},  // F2 would take the 2 as a lead byte of 932
       {949, u8"12자", u8"12"},
       {1252, u8"12é3", u8"12é"},
       {1252, u8"ééé1", u8"ééé"},
