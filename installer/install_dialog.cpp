@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 
+#include "common/text_format.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "winsvc/code_page.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"
+#include "winsvc/text.h"
 
 namespace {
 
@@ -20,6 +23,28 @@ void InitCheckBox(HWND dialog, int id, int count) {
     SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
   else
     EnableWindow(box, FALSE);
+}
+
+// setup.ini's proposed folder is a code page 932 text, and the field holds
+// paths in the system's code page. One that code page cannot hold is
+// refused, naming it, and the field starts empty: a guessed character would
+// name another folder.
+void ProposeFolder(HWND dialog, const winsvc::ProfileFile& description) {
+  // Read with room to spare: a proposed folder longer than a path may be
+  // reaches the field whole enough for the run to refuse it, rather than cut
+  // into another folder's name.
+  char folderText[install::kPathSize + 2];
+  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
+  // No code page takes more than three bytes for a character of code page 932.
+  char field[3 * sizeof folderText];
+  if (winsvc::ConvertText(folderText, winsvc::kTextCodePage, winsvc::SystemCodePage(), field, sizeof field) ==
+      winsvc::TEXT_CONVERTED) {
+    SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), field);
+    return;
+  }
+  char text[sizeof TEXT_DEFAULT_PATH_NO_FORM + sizeof folderText];
+  FormatText(text, sizeof text, TEXT_DEFAULT_PATH_NO_FORM, {Arg(folderText)});
+  ServicesOf(dialog).ShowRefusal(dialog, text);
 }
 
 }  // namespace
@@ -54,15 +79,10 @@ void InitInstallDialog(HWND dialog) {
   char text[install::kPathSize];
   description.ReadText(SETUP_SECTION_APP, SETUP_KEY_NAME, text, sizeof text);
   char caption[install::kPathSize];
-  install::FormCaption(text, caption);
+  install::FormCaption(CharRule::CodePage932(), text, caption);
   SetWindowTextA(dialog, caption);
 
-  // Read with room to spare: a proposed folder longer than a path may be
-  // reaches the field whole enough for the run to refuse it, rather than cut
-  // into another folder's name.
-  char folderText[install::kPathSize + 2];
-  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
-  SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), folderText);
+  ProposeFolder(dialog, description);
 
   const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
   const int startup = description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);
@@ -84,8 +104,20 @@ int CenterOnDesktop(HWND window) {
 
 void BrowseInstallFolder(HWND dialog) {
   char path[MAX_PATH];
-  if (winsvc::PickFolder(dialog, TEXT_PICKER_TITLE, BrowseCallback, 0, path) == winsvc::FOLDER_PICKED)
-    SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
+  switch (winsvc::PickFolder(dialog, TEXT_PICKER_TITLE, BrowseCallback, 0, path)) {
+    case winsvc::FOLDER_PICKED:
+      SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
+      break;
+    case winsvc::FOLDER_PICK_NO_FORM:
+      ServicesOf(dialog).ShowRefusal(dialog, TEXT_PICKED_NO_FORM);
+      break;
+    case winsvc::FOLDER_PICK_TOO_LONG:
+      ServicesOf(dialog).ShowRefusal(dialog, TEXT_PICKED_TOO_LONG);
+      break;
+    case winsvc::FOLDER_PICK_CANCELLED:
+    case winsvc::FOLDER_PICK_UNAVAILABLE:
+      break;
+  }
 }
 
 int CALLBACK BrowseCallback(HWND picker, UINT message, LPARAM, LPARAM) {

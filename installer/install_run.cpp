@@ -8,11 +8,20 @@
 #include "installer/report.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "winsvc/code_page.h"
 #include "winsvc/profile.h"
+#include "winsvc/text.h"
 
 namespace {
 
 using install::kPathSize;
+
+// The box's texts are code page 932; the paths and entries it names are in
+// the system's code page. A character 932 lacks shows as a stand-in: the
+// line only has to tell the user which file it was.
+void ShowSubject(const char* subject, char* shown, size_t size) {
+  winsvc::ConvertForDisplay(subject, winsvc::SystemCodePage(), winsvc::kTextCodePage, shown, static_cast<int>(size));
+}
 
 class Run {
  public:
@@ -20,7 +29,9 @@ class Run {
       : dialog_(dialog),
         services_(services),
         description_(SETUP_DESCRIPTION_PATH),
-        progress_(GetDlgItem(dialog, IDC_PROGRESS)) {}
+        progress_(GetDlgItem(dialog, IDC_PROGRESS)),
+        rule_(winsvc::SystemCharRule()),
+        report_(ShowSubject) {}
 
   bool Perform();
 
@@ -29,9 +40,10 @@ class Run {
   void Step() { SendMessageA(progress_, PBM_STEPIT, 0, 0); }
   bool Checked(int id) { return SendMessageA(GetDlgItem(dialog_, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-  // Entry n of a section, into a zeroed 32-byte buffer. False, with the
-  // failure reported, for a value longer than 31 bytes: cut, it could name
-  // another file.
+  // Entry n of a section, into a zeroed 32-byte buffer in the system's code
+  // page. False, with the failure reported, for a value longer than 31 bytes
+  // in either code page (cut, it could name another file) and for one that
+  // code page cannot hold (guessed, likewise).
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
   void WalkFolders();
@@ -42,6 +54,8 @@ class Run {
   InstallServices& services_;
   const winsvc::ProfileFile description_;
   HWND progress_;
+  // Paths and entries are walked in the system's code page.
+  const CharRule rule_;
   install::TargetPath target_;
   install::FailureReport report_;
 };
@@ -54,17 +68,19 @@ bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySiz
   // longer even when the read cuts it before a double-byte character.
   char value[install::kEntrySize + 2];
   description_.ReadText(section, key, value, sizeof value);
-  const size_t length = strlen(value);
-  if (length >= install::kEntrySize) {
-    char subject[sizeof SETUP_SECTION_STARTUP + 1 + install::kEntryKeySize] = {};
-    lstrcpynA(subject, section, sizeof subject);
-    lstrcatA(subject, " ");
-    lstrcatA(subject, key);
-    report_.Add(install::FAILED_ENTRY_TOO_LONG, subject);
-    return false;
-  }
-  memcpy(entry, value, length);
-  return true;
+  // The description's texts are code page 932, the file functions' the
+  // system's: the same bytes on a Japanese system, through UTF-16 elsewhere.
+  winsvc::Conversion conversion = winsvc::TEXT_TOO_LONG;
+  if (strlen(value) < install::kEntrySize)
+    conversion = winsvc::ConvertText(value, winsvc::kTextCodePage, winsvc::SystemCodePage(), entry, sizeof entry);
+  if (conversion == winsvc::TEXT_CONVERTED) return true;
+  char subject[sizeof SETUP_SECTION_STARTUP + 1 + install::kEntryKeySize] = {};
+  lstrcpynA(subject, section, sizeof subject);
+  lstrcatA(subject, " ");
+  lstrcatA(subject, key);
+  report_.Add(conversion == winsvc::TEXT_NO_FORM ? install::FAILED_ENTRY_NO_FORM : install::FAILED_ENTRY_TOO_LONG,
+              subject);
+  return false;
 }
 
 bool Run::ReadTarget() {
@@ -73,7 +89,7 @@ bool Run::ReadTarget() {
   char text[kPathSize + 2];
   memset(text, 0, sizeof text);
   GetWindowTextA(GetDlgItem(dialog_, IDC_INSTALL_PATH), text, sizeof text);
-  switch (install::NormaliseTargetPath(text, services_, target_)) {
+  switch (install::NormaliseTargetPath(rule_, text, services_, target_)) {
     case install::TARGET_OK:
       return true;
     case install::TARGET_EMPTY:
@@ -88,7 +104,7 @@ bool Run::ReadTarget() {
 
 void Run::WalkFolders() {
   bool separator[kPathSize];
-  install::MarkFolderChain(target_, separator);
+  install::MarkFolderChain(rule_, target_, separator);
   for (int i = target_.start; i < target_.length; ++i) {
     Status(TEXT_STATUS_FOLDERS);
     if (separator[i]) {
@@ -107,7 +123,7 @@ void Run::MoveEntry(int n) {
   char entry[install::kEntrySize];
   if (!ReadEntry(SETUP_SECTION_FILES, n, entry)) return;
   char destination[kPathSize];
-  if (!install::IsEntryInsideTarget(entry)) {
+  if (!install::IsEntryInsideTarget(rule_, entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
   } else if (!install::JoinPath(target_.path, entry, destination)) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
@@ -125,7 +141,7 @@ void Run::MoveEntry(int n) {
 void Run::MakeShortcut(const char* section, int csidl, int n) {
   char entry[install::kEntrySize];
   if (!ReadEntry(section, n, entry)) return;
-  if (!install::IsEntryInsideTarget(entry)) {
+  if (!install::IsEntryInsideTarget(rule_, entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
     return;
   }
@@ -133,7 +149,7 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
   memset(folder, 0, sizeof folder);
   services_.GetSpecialFolderPath(csidl, folder);
   install::ShortcutPaths paths;
-  switch (install::FormShortcut(target_.path, folder, entry, paths)) {
+  switch (install::FormShortcut(rule_, target_.path, folder, entry, paths)) {
     case install::SHORTCUT_OK:
       if (!services_.CreateShellLink(paths.linkPath, "", paths.linkTarget))
         report_.Add(install::FAILED_LINK_NOT_WRITTEN, paths.linkPath);

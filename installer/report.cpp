@@ -26,11 +26,12 @@ const char* FailureLabel(FailureKind kind) {
     case FAILED_TOO_MANY_ENTRIES: return TEXT_FAILED_TOO_MANY_ENTRIES;
     case FAILED_NO_SPECIAL_FOLDER: return TEXT_FAILED_NO_SPECIAL_FOLDER;
     case FAILED_LINK_NOT_WRITTEN: return TEXT_FAILED_LINK_NOT_WRITTEN;
+    case FAILED_ENTRY_NO_FORM: return TEXT_FAILED_ENTRY_NO_FORM;
   }
   return "";
 }
 
-FailureReport::FailureReport() : length_(0), count_(0), cut_(false) {
+FailureReport::FailureReport(SubjectForm form) : form_(form), length_(0), count_(0), cut_(false) {
   memset(text_, 0, sizeof text_);
   Append(TEXT_FAILED_HEADING);
   Append(kLineBreak);
@@ -39,6 +40,11 @@ FailureReport::FailureReport() : length_(0), count_(0), cut_(false) {
 void FailureReport::Add(FailureKind kind, const char* subject) {
   ++count_;
   if (cut_) return;
+  char shown[kTextSize];
+  if (form_ != nullptr && subject[0]) {
+    form_(subject, shown, sizeof shown);
+    subject = shown;
+  }
   const char* label = FailureLabel(kind);
   const size_t lineLength =
       strlen(kLineBreak) + strlen(label) + (subject[0] ? strlen(kColon) + strlen(subject) : 0);

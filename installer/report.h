@@ -17,10 +17,15 @@ enum FailureKind {
   FAILED_TOO_MANY_ENTRIES,
   FAILED_NO_SPECIAL_FOLDER,
   FAILED_LINK_NOT_WRITTEN,
+  FAILED_ENTRY_NO_FORM,
 };
 
 // The label that opens a failure's line.
 const char* FailureLabel(FailureKind kind);
+
+// How a subject (a path or an entry, in the system's code page) is written
+// in the box's code page 932; null keeps it as it is.
+typedef void (*SubjectForm)(const char* subject, char* shown, size_t size);
 
 // The box's text, built as failures arrive: the heading, then one line per
 // failure ("label：subject", or the label alone for an empty subject). A line
@@ -29,7 +34,7 @@ class FailureReport {
  public:
   static constexpr size_t kTextSize = 2048;
 
-  FailureReport();
+  explicit FailureReport(SubjectForm form = nullptr);
   void Add(FailureKind kind, const char* subject);
   int32_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -39,6 +44,7 @@ class FailureReport {
  private:
   void Append(const char* bytes);
 
+  SubjectForm form_;
   char text_[kTextSize];
   size_t length_;
   int32_t count_;

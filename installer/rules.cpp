@@ -8,13 +8,6 @@ namespace install {
 
 namespace {
 
-// The byte length of the character at text: 2 for a whole double-byte
-// character, else 1. A lead byte right before the terminator stands alone,
-// so that no scan ever steps past the zero.
-size_t CharLength(const char* text) {
-  return IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0' ? 2 : 1;
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDeviceName(const char* part, size_t length) {
@@ -43,22 +36,19 @@ bool IsDotsAndBlanks(const char* part, size_t length) {
 
 }  // namespace
 
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-bool EndsWithBackslash(const char* text) {
-  const char* last = NULL;
-  for (const char* p = text; *p; p += CharLength(p)) last = p;
-  return last != NULL && CharLength(last) == 1 && *last == '\\';
+bool EndsWithBackslash(const CharRule& rule, const char* text) {
+  const char* last = rule.LastChar(text);
+  return last != NULL && rule.CharLength(last) == 1 && *last == '\\';
 }
 
-void FormCaption(const char* name, char (&caption)[kPathSize]) {
+void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSize]) {
   memset(caption, 0, sizeof caption);
   const size_t room = kMaxPathLength - (sizeof TEXT_CAPTION_SUFFIX - 1);
   size_t length = 0;
   for (const char* p = name; *p;) {
-    const size_t step = CharLength(p);
-    // A lead byte left alone by an earlier cut has no character to show.
-    if (step == 1 && IsLeadByte(static_cast<unsigned char>(*p))) break;
+    // A character split by an earlier cut has nothing to show.
+    if (rule.IsCutShort(p)) break;
+    const size_t step = rule.CharLength(p);
     if (length + step > room) break;
     length += step;
     p += step;
@@ -83,7 +73,8 @@ ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window) 
   return origin;
 }
 
-TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& absolute, TargetPath& target) {
+TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, AbsolutePathMaker& absolute,
+                                 TargetPath& target) {
   memset(&target, 0, sizeof target);
   const size_t textLength = strlen(folderText);
   if (textLength == 0) return TARGET_EMPTY;
@@ -102,17 +93,15 @@ TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& abso
     memcpy(target.path, folderText, textLength);
   }
 
-  size_t length = strlen(target.path);
-  // A lead byte left alone by a cut would take the appended backslash as its
-  // second half, and the files would land beside the folder, not in it.
-  const char* last = NULL;
-  for (const char* p = target.path; *p; p += CharLength(p)) last = p;
-  if (last != NULL && last[1] == '\0' && IsLeadByte(static_cast<unsigned char>(*last))) target.path[--length] = '\0';
+  // A character split by a cut would take the appended backslash as one of
+  // its bytes, and the files would land beside the folder, not in it.
+  size_t length = rule.WholeLength(target.path);
+  memset(target.path + length, 0, sizeof target.path - length);
   if (length == 0) {
     memset(&target, 0, sizeof target);
     return TARGET_EMPTY;
   }
-  if (!EndsWithBackslash(target.path)) {
+  if (!EndsWithBackslash(rule, target.path)) {
     if (length >= kMaxPathLength) {
       memset(&target, 0, sizeof target);
       return TARGET_TOO_LONG;
@@ -123,12 +112,12 @@ TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& abso
   return TARGET_OK;
 }
 
-void MarkFolderChain(const TargetPath& target, bool (&separator)[kPathSize]) {
+void MarkFolderChain(const CharRule& rule, const TargetPath& target, bool (&separator)[kPathSize]) {
   memset(separator, 0, sizeof separator);
   // The start index is 0 or 2, after two single-byte backslashes, so it is a
   // character boundary.
   for (int32_t i = target.start; i < target.length && i < static_cast<int32_t>(kPathSize);) {
-    const size_t step = CharLength(target.path + i);
+    const size_t step = rule.CharLength(target.path + i);
     if (step == 1 && target.path[i] == '\\') separator[i] = true;
     i += static_cast<int32_t>(step);
   }
@@ -157,11 +146,11 @@ bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]) {
   return true;
 }
 
-bool IsEntryInsideTarget(const char* entry) {
+bool IsEntryInsideTarget(const CharRule& rule, const char* entry) {
   if (IsSeparator(entry[0])) return false;
   const char* part = entry;
-  for (const char* p = entry;; p += CharLength(p)) {
-    const bool single = CharLength(p) == 1;
+  for (const char* p = entry;; p += rule.CharLength(p)) {
+    const bool single = rule.CharLength(p) == 1;
     if (single && *p == ':') return false;
     if (*p == '\0' || (single && IsSeparator(*p))) {
       const size_t length = static_cast<size_t>(p - part);
@@ -182,10 +171,10 @@ bool JoinPath(const char* folder, const char* name, char (&path)[kPathSize]) {
   return true;
 }
 
-void RemoveLastExtension(char* name) {
+void RemoveLastExtension(const CharRule& rule, char* name) {
   char* dot = NULL;
-  for (char* p = name; *p; p += CharLength(p)) {
-    if (CharLength(p) == 2) continue;
+  for (char* p = name; *p; p += rule.CharLength(p)) {
+    if (rule.CharLength(p) > 1) continue;
     if (*p == '\\' || *p == ' ')
       dot = NULL;
     else if (*p == '.')
@@ -194,8 +183,8 @@ void RemoveLastExtension(char* name) {
   if (dot) *dot = '\0';
 }
 
-ShortcutResult FormShortcut(const char* targetPath, const char* specialFolder, const char* entry,
-                            ShortcutPaths& paths) {
+ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder,
+                            const char* entry, ShortcutPaths& paths) {
   memset(&paths, 0, sizeof paths);
   if (specialFolder[0] == '\0') return SHORTCUT_NO_FOLDER;
 
@@ -203,7 +192,7 @@ ShortcutResult FormShortcut(const char* targetPath, const char* specialFolder, c
   const size_t folderLength = strlen(specialFolder);
   if (folderLength > kMaxPathLength) return SHORTCUT_TOO_LONG;
   memcpy(folder, specialFolder, folderLength);
-  if (!EndsWithBackslash(folder)) {
+  if (!EndsWithBackslash(rule, folder)) {
     if (folderLength >= kMaxPathLength) return SHORTCUT_TOO_LONG;
     folder[folderLength] = '\\';
   }
@@ -212,7 +201,7 @@ ShortcutResult FormShortcut(const char* targetPath, const char* specialFolder, c
   const size_t entryLength = strlen(entry);
   if (entryLength > kMaxPathLength) return SHORTCUT_TOO_LONG;
   memcpy(name, entry, entryLength);
-  RemoveLastExtension(name);
+  RemoveLastExtension(rule, name);
 
   const char kLinkExtension[] = ".lnk";
   char linkName[kPathSize] = {};

@@ -1,11 +1,15 @@
 // The installer's rules that need no window system: the caption, the first
 // state of the check boxes, the centring arithmetic, the target path and its
 // folder chain, the progress step, entry keys and the paths of a shortcut.
-// Texts are code page 932 byte strings; every size counts bytes and includes
-// the terminating zero.
+// Texts are byte strings: the description's in code page 932, paths in the
+// system's code page. Every rule that walks a text by characters is given the
+// text's character rule. Every size counts bytes and includes the
+// terminating zero.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+
+#include "common/char_rule.h"
 
 namespace install {
 
@@ -18,17 +22,13 @@ const size_t kEntrySize = 32;
 const size_t kEntryKeySize = 4;
 const int32_t kMaxEntries = 999;
 
-// A lead byte of a code page 932 double-byte character; the byte after it is
-// its second half, whatever its value (0x5C among them).
-bool IsLeadByte(unsigned char byte);
-
 // True when the text's last character is a backslash, stepping over
-// double-byte characters so that a second half 0x5C does not count.
-bool EndsWithBackslash(const char* text);
+// multi-byte characters so that a second byte 0x5C does not count.
+bool EndsWithBackslash(const CharRule& rule, const char* text);
 
 // The product name followed by the fixed suffix. A name too long for both to
 // fit is cut at a character boundary, so that the suffix always shows.
-void FormCaption(const char* name, char (&caption)[kPathSize]);
+void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSize]);
 
 // A check box starts checked unless its section's count is 0; a disabled box
 // is the one that starts unchecked.
@@ -70,12 +70,13 @@ enum TargetResult {
 // any text not beginning with a full stop are used as they are; one beginning
 // with a full stop is made absolute. A backslash is appended when the last
 // character is not one. A text that does not fit is refused, never cut.
-TargetResult NormaliseTargetPath(const char* folderText, AbsolutePathMaker& absolute, TargetPath& target);
+TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, AbsolutePathMaker& absolute,
+                                 TargetPath& target);
 
 // Marks the byte positions of the folder walk at which a folder is created:
-// the backslashes from the start index on, stepping over double-byte
+// the backslashes from the start index on, stepping over multi-byte
 // characters. The prefix before each marked position names the folder.
-void MarkFolderChain(const TargetPath& target, bool (&separator)[kPathSize]);
+void MarkFolderChain(const CharRule& rule, const TargetPath& target, bool (&separator)[kPathSize]);
 
 // The first length bytes of the target path.
 void FormFolderPrefix(const TargetPath& target, int32_t length, char (&prefix)[kPathSize]);
@@ -93,7 +94,7 @@ bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]);
 // directory. True unless it could reach outside them: a drive or stream
 // colon, a leading separator, a part made only of dots and blanks, or a
 // device name. The empty entry passes: it names the folder itself.
-bool IsEntryInsideTarget(const char* entry);
+bool IsEntryInsideTarget(const CharRule& rule, const char* entry);
 
 // folder (ending in a backslash) followed by name; false, leaving path
 // empty, when it would not fit.
@@ -101,7 +102,7 @@ bool JoinPath(const char* folder, const char* name, char (&path)[kPathSize]);
 
 // Cuts the last extension of a file name in place, as the shell does: from
 // the last full stop of the last part, unless a blank follows it.
-void RemoveLastExtension(char* name);
+void RemoveLastExtension(const CharRule& rule, char* name);
 
 struct ShortcutPaths {
   char linkPath[kPathSize];    // special folder, entry without its extension, ".lnk"
@@ -114,7 +115,7 @@ enum ShortcutResult {
   SHORTCUT_TOO_LONG,   // the link path or the link target would not fit
 };
 
-ShortcutResult FormShortcut(const char* targetPath, const char* specialFolder, const char* entry,
-                            ShortcutPaths& paths);
+ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder,
+                            const char* entry, ShortcutPaths& paths);
 
 }  // namespace install

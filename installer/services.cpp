@@ -37,6 +37,10 @@ void InstallServices::ShowFailures(HWND dialog, const char* text) {
   MessageBoxA(dialog, text, TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
 }
 
+void InstallServices::ShowRefusal(HWND dialog, const char* text) {
+  MessageBoxA(dialog, text, TEXT_REFUSED_CAPTION, MB_OK | MB_ICONWARNING);
+}
+
 namespace {
 
 class RealInstallServices : public InstallServices {};

@@ -21,6 +21,8 @@ class InstallServices : public install::AbsolutePathMaker {
   // The boxes that end a run, owned by the dialog.
   virtual void ShowCompletion(HWND dialog);
   virtual void ShowFailures(HWND dialog, const char* text);
+  // The box that refuses a folder before any run, owned by the dialog.
+  virtual void ShowRefusal(HWND dialog, const char* text);
 
   static InstallServices& Real();
 

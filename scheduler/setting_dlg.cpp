@@ -5,6 +5,7 @@
 #include "scheduler/settings_file.h"
 #include "scheduler/slot_logic.h"
 #include "scheduler/texts.h"
+#include "winsvc/code_page.h"
 
 namespace {
 
@@ -131,11 +132,13 @@ void CSettingDlg::OnOK() {
   char hours[kSlotCount][kFieldFetchSize];
   char minutes[kSlotCount][kFieldFetchSize];
   SlotTexts slotTexts[kSlotCount];
+  // The fields give their texts in the system's code page.
+  const CharRule rule = winsvc::SystemCharRule();
   for (int k = 0; k < kSlotCount; ++k) {
     Slot slot = SlotControls(k);
     slot.hour.GetWindowText(hours[k], kFieldFetchSize);
     slot.minute.GetWindowText(minutes[k], kFieldFetchSize);
-    slotTexts[k] = TextsOfSlot({slot.check.GetCheck(), hours[k], minutes[k], slot.mode.GetCurSel()});
+    slotTexts[k] = TextsOfSlot({slot.check.GetCheck(), hours[k], minutes[k], slot.mode.GetCurSel()}, rule);
   }
   SettingsFile file(m_settingsPath);
   if (WriteSlotTexts(file, slotTexts) != nullptr) {

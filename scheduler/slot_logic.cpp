@@ -6,12 +6,8 @@
 
 namespace {
 
-// Lead bytes of code page 932; the single-byte katakana 0xA1 to 0xDF lie
-// between the two ranges.
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-void CopyCut(char* out, const char* text) {
-  const size_t length = CutLength(text, kFieldTextMaxBytes);
+void CopyCut(const CharRule& rule, char* out, const char* text) {
+  const size_t length = CutLength(rule, text, kFieldTextMaxBytes);
   memcpy(out, text, length);
   out[length] = '\0';
 }
@@ -28,21 +24,21 @@ SlotView ViewOfSlot(const ScheduleSlot& slot) {
   return view;
 }
 
-size_t CutLength(const char* text, size_t maxBytes) {
+size_t CutLength(const CharRule& rule, const char* text, size_t maxBytes) {
   size_t kept = 0;
   while (text[kept] != '\0') {
-    const size_t width = IsLeadByte(static_cast<unsigned char>(text[kept])) && text[kept + 1] != '\0' ? 2 : 1;
+    const size_t width = rule.CharLength(text + kept);
     if (kept + width > maxBytes) break;
     kept += width;
   }
   return kept;
 }
 
-SlotTexts TextsOfSlot(const SlotControls& controls) {
+SlotTexts TextsOfSlot(const SlotControls& controls, const CharRule& rule) {
   SlotTexts texts = {};
   texts.enabled[0] = controls.check != 0 ? '1' : '0';
-  CopyCut(texts.hour, controls.hourText);
-  CopyCut(texts.minute, controls.minuteText);
+  CopyCut(rule, texts.hour, controls.hourText);
+  CopyCut(rule, texts.minute, controls.minuteText);
   FormatText(texts.action, sizeof texts.action, "%d", {Arg(controls.selection >= 0 ? controls.selection : -1)});
   return texts;
 }

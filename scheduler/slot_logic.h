@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/char_rule.h"
 #include "scheduler/schedule.h"
 #include "scheduler/settings.h"
 
@@ -13,7 +14,7 @@ const size_t kValueTextSize = 12;
 // Texts written for hour and minute keep at most this many bytes.
 const size_t kFieldTextMaxBytes = 3;
 // How much of a field the dialog fetches: enough to see whether the bytes
-// at the cut begin a double-byte character.
+// at the cut begin a character of up to four bytes.
 const int kFieldFetchSize = 16;
 
 // One slot as its controls show it.
@@ -49,14 +50,14 @@ struct SlotTexts {
   char action[kValueTextSize];
 };
 
-// The four texts of a slot. Field texts are kept byte for byte but cut to
-// their first 3 bytes, and never inside a code page 932 double-byte
-// character, which would leave a lone lead byte in the file.
-SlotTexts TextsOfSlot(const SlotControls& controls);
+// The four texts of a slot. Field texts, in the code page the rule
+// describes, are kept byte for byte but cut to their first 3 bytes, and
+// never inside a character, which would leave a split one in the file.
+SlotTexts TextsOfSlot(const SlotControls& controls, const CharRule& rule);
 
 // The number of bytes of text kept when it is cut to at most maxBytes
-// without splitting a double-byte character.
-size_t CutLength(const char* text, size_t maxBytes);
+// without splitting a character.
+size_t CutLength(const CharRule& rule, const char* text, size_t maxBytes);
 
 // Writes the twelve slot keys in their fixed order. Stops at the first
 // write that fails and gives its key; null when all twelve were written.

@@ -9,30 +9,6 @@ bool OpenWebAddress(const char* address) {
   return reinterpret_cast<INT_PTR>(ShellExecuteA(NULL, "open", address, NULL, NULL, SW_SHOW)) > 32;
 }
 
-FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data,
-                            char (&path)[MAX_PATH]) {
-  ZeroMemory(path, sizeof path);
-  IMalloc* allocator = NULL;
-  if (FAILED(SHGetMalloc(&allocator)) || allocator == NULL) return FOLDER_PICK_UNAVAILABLE;
-
-  BROWSEINFOA browse;
-  ZeroMemory(&browse, sizeof browse);
-  browse.hwndOwner = owner;
-  browse.lpszTitle = title;
-  browse.ulFlags = BIF_RETURNONLYFSDIRS;
-  browse.lpfn = callback;
-  browse.lParam = data;
-  LPITEMIDLIST item = SHBrowseForFolderA(&browse);
-  if (item == NULL) {
-    allocator->Release();
-    return FOLDER_PICK_CANCELLED;
-  }
-  SHGetPathFromIDListA(item, path);
-  allocator->Free(item);
-  allocator->Release();
-  return FOLDER_PICKED;
-}
-
 bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
   // The shell's own allocator frees the item: the COM library's would load

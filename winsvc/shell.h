@@ -8,11 +8,19 @@ namespace winsvc {
 // Opens the address with the "open" verb, shown normally.
 bool OpenWebAddress(const char* address);
 
-enum FolderPickResult { FOLDER_PICKED, FOLDER_PICK_CANCELLED, FOLDER_PICK_UNAVAILABLE };
+enum FolderPickResult {
+  FOLDER_PICKED,
+  FOLDER_PICK_CANCELLED,
+  FOLDER_PICK_UNAVAILABLE,
+  FOLDER_PICK_NO_FORM,   // the folder's name has a character the system's code page lacks
+  FOLDER_PICK_TOO_LONG,  // its path in the system's code page takes more than 259 bytes
+};
 
 // Runs the shell's folder picker over the whole namespace, file-system
-// folders only. On FOLDER_PICKED the zeroed MAX_PATH buffer holds the
-// folder's path (empty when the shell gives none).
+// folders only, with COM initialised on the calling thread for its time.
+// The title is a code page 932 text. On FOLDER_PICKED the zeroed MAX_PATH
+// buffer holds the folder's path in the system's code page (empty when the
+// shell gives none); a path the A functions could not reach is refused.
 FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data,
                             char (&path)[MAX_PATH]);
 

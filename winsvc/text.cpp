@@ -26,17 +26,42 @@ WideText::~WideText() {
 }
 
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
+  return ConvertWide(text, codePage, buffer, size) == TEXT_CONVERTED;
+}
+
+Conversion ConvertWide(const wchar_t* text, UINT codePage, char* buffer, int size) {
   memset(buffer, 0, size);
   BOOL lossy = FALSE;
   // A best-fit stand-in (a look-alike backslash among them) would name
   // another path, so it counts as no form. UTF-8 has a form for every
   // character and refuses both flags; only the fit can fail there.
   bool utf8 = codePage == CP_UTF8;
-  int length = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text, -1, buffer, size,
-                                   nullptr, utf8 ? nullptr : &lossy);
-  if (length > 0 && !lossy) return true;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const int length = WideCharToMultiByte(codePage, flags, text, -1, nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
+  if (length <= 0 || lossy) return TEXT_NO_FORM;
+  if (length > size) return TEXT_TOO_LONG;
+  if (WideCharToMultiByte(codePage, flags, text, -1, buffer, size, nullptr, nullptr) == length) return TEXT_CONVERTED;
   memset(buffer, 0, size);
-  return false;
+  return TEXT_NO_FORM;
+}
+
+Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int size) {
+  memset(buffer, 0, size);
+  if (from == to) {
+    const size_t length = strlen(text);
+    if (length >= static_cast<size_t>(size)) return TEXT_TOO_LONG;
+    memcpy(buffer, text, length);
+    return TEXT_CONVERTED;
+  }
+  const WideText wide(text, from);
+  if (!wide.complete()) return TEXT_NO_FORM;
+  return ConvertWide(wide, to, buffer, size);
+}
+
+void ConvertForDisplay(const char* text, UINT from, UINT to, char* buffer, int size) {
+  if (ConvertText(text, from, to, buffer, size) != TEXT_NO_FORM) return;
+  const WideText wide(text, from);
+  if (WideCharToMultiByte(to, 0, wide, -1, buffer, size, nullptr, nullptr) <= 0) memset(buffer, 0, size);
 }
 
 }  // namespace winsvc

@@ -36,4 +36,23 @@ class WideText {
 // that code page (a folder named so could not be reached by the A functions).
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 
+enum Conversion {
+  TEXT_CONVERTED,
+  TEXT_NO_FORM,   // a byte had no character in the first code page, or a
+                  // character no form in the second
+  TEXT_TOO_LONG,  // the result did not fit the buffer
+};
+
+// ToBytes, saying why a text was refused.
+Conversion ConvertWide(const wchar_t* text, UINT codePage, char* buffer, int size);
+
+// A byte string in one code page written into a zeroed buffer in another,
+// through UTF-16, whole or not at all; the buffer is left empty unless
+// converted. Between a code page and itself the bytes are copied as they are.
+Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int size);
+
+// ConvertText for a text that is only shown: a character the second code
+// page lacks becomes its stand-in rather than refusing the whole text.
+void ConvertForDisplay(const char* text, UINT from, UINT to, char* buffer, int size);
+
 }  // namespace winsvc

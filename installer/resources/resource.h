@@ -57,6 +57,15 @@
 #define TEXT_FAILED_TOO_MANY_ENTRIES "999番より後の項目は読めません"
 #define TEXT_FAILED_NO_SPECIAL_FOLDER "ショートカットの置き場所が見つかりません"
 #define TEXT_FAILED_LINK_NOT_WRITTEN "ショートカットを作成できませんでした"
+#define TEXT_FAILED_ENTRY_NO_FORM "この Windows の文字コードで表せない項目は使えません"
+
+// The boxes that refuse a proposed or chosen folder the system's code page
+// cannot hold; the folder field keeps what it had.
+#define TEXT_REFUSED_CAPTION "インストール先を使えません"
+#define TEXT_DEFAULT_PATH_NO_FORM \
+  "setup.ini の DefaultPath「%s」はこの Windows の文字コードで表せないため使えません。インストール先を指定してください。"
+#define TEXT_PICKED_NO_FORM "選んだフォルダの名前にはこの Windows の文字コードで表せない文字があるため使えません。"
+#define TEXT_PICKED_TOO_LONG "選んだフォルダのパスが長すぎるため使えません。"
 
 // The setup description and its sections and keys.
 #define SETUP_DESCRIPTION_PATH ".\\setup.ini"

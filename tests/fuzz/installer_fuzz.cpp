@@ -1,7 +1,11 @@
 // Arbitrary folder texts, special folders and entries through the installer's
-// path rules: whatever a user types or a description holds, every path stays
-// inside its 260-byte buffer, is refused whole rather than cut, and the folder
-// walk only ever stops at real backslashes of the target path.
+// path rules, in each code page a system may have: whatever a user types or a
+// description holds, every path stays inside its 260-byte buffer, is refused
+// whole rather than cut, and the folder walk only ever stops at real
+// backslashes of the target path. Where the characters lie is decided by the
+// C library's converters, not by the rule under test.
+#include <errno.h>
+#include <iconv.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -43,28 +47,123 @@ class FuzzAbsolute : public install::AbsolutePathMaker {
   std::string current_;
 };
 
-// The character boundaries of a code page 932 text, walked independently of
-// the rules: a lead byte takes the next byte with it unless that is the end.
-void MarkBoundaries(const char* text, size_t length, bool (&boundary)[kPathSize]) {
-  memset(boundary, 0, sizeof boundary);
-  for (size_t i = 0; i < length;) {
-    boundary[i] = true;
-    i += install::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
+// Where the characters of a text lie in one code page, found by the C
+// library's converter. A double-byte code page's lead bytes are those the
+// converter finds incomplete alone; as on Windows, a lead byte takes the next
+// byte with it, whatever it is. A UTF-8 character is what the converter
+// decodes as one.
+class CodePage {
+ public:
+  // The code pages whose lead bytes the C library and Windows agree on.
+  static const CodePage& Pick(uint8_t selector) {
+    static const CodePage pages[] = {CodePage("CP932", CharRule::CodePage932()), CodePage("CP936", Rule936()),
+                                     CodePage("CP1252", CharRule::SingleByte()), CodePage("UTF-8", CharRule::Utf8())};
+    return pages[selector % (sizeof pages / sizeof pages[0])];
   }
-}
 
-// The text without a lead byte that has lost its second half at the end: a
-// cut character, which the target path drops.
-std::string WithoutLoneLeadByte(const std::string& text) {
-  size_t i = 0, last = std::string::npos;
-  while (i < text.size()) {
-    last = i;
-    i += install::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  // The product's rule for the code page, as winsvc forms it.
+  const CharRule& rule() const { return rule_; }
+
+  // The length of the character at text[i]; cutShort tells whether the end
+  // of the text cut it short (it then counts 1, as a byte of its own).
+  size_t CharLength(const char* text, size_t i, size_t length, bool* cutShort = NULL) const {
+    bool cut = false;
+    size_t step = 1;
+    if (utf8_) {
+      const size_t rest = length - i;
+      step = Decode(text + i, rest < 4 ? rest : 4);
+      if (step == 0) {
+        // Four bytes or more that begin no character are no cut one.
+        cut = rest < 4 && Completes(text + i, rest);
+        step = 1;
+      }
+    } else if (lead_[static_cast<unsigned char>(text[i])]) {
+      if (i + 1 < length)
+        step = 2;
+      else
+        cut = true;
+    }
+    if (cutShort) *cutShort = cut;
+    return step;
   }
-  if (last != std::string::npos && last + 1 == text.size() && install::IsLeadByte(static_cast<unsigned char>(text[last])))
-    return text.substr(0, last);
-  return text;
-}
+
+  void MarkBoundaries(const char* text, size_t length, bool (&boundary)[kPathSize]) const {
+    memset(boundary, 0, sizeof boundary);
+    for (size_t i = 0; i < length && i < kPathSize; i += CharLength(text, i, length)) boundary[i] = true;
+  }
+
+  // The text without a character that its end cut short.
+  std::string WithoutCutEnd(const std::string& text) const {
+    for (size_t i = 0; i < text.size();) {
+      bool cut;
+      const size_t step = CharLength(text.c_str(), i, text.size(), &cut);
+      if (cut) return text.substr(0, i);
+      i += step;
+    }
+    return text;
+  }
+
+ private:
+  static CharRule Rule936() {
+    const uint8_t kLeads[] = {0x81, 0xFE};
+    return CharRule::DoubleByte(kLeads, sizeof kLeads);
+  }
+
+  CodePage(const char* name, const CharRule& rule) : rule_(rule), utf8_(strcmp(name, "UTF-8") == 0) {
+    decoder_ = iconv_open("UTF-32LE", name);
+    Require(decoder_ != reinterpret_cast<iconv_t>(-1));
+    for (int byte = 0; byte < 256; ++byte) {
+      char in = static_cast<char>(byte);
+      lead_[byte] = !utf8_ && Convert(&in, 1) == EINVAL;
+    }
+  }
+
+  // 0 when the bytes converted whole, else the converter's error.
+  int Convert(const char* bytes, size_t size, size_t* used = NULL) const {
+    iconv(decoder_, NULL, NULL, NULL, NULL);
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = size;
+    char out[4];
+    char* to = out;
+    size_t outLeft = sizeof out;
+    const size_t result = iconv(decoder_, &in, &inLeft, &to, &outLeft);
+    if (used) *used = outLeft == 0 ? size - inLeft : 0;
+    return result == static_cast<size_t>(-1) && outLeft != 0 ? errno : 0;
+  }
+
+  // The bytes of the one character at the start, or 0 when the bytes end
+  // before it does; an invalid byte is a character of its own.
+  size_t Decode(const char* bytes, size_t size) const {
+    size_t used = 0;
+    const int error = Convert(bytes, size, &used);
+    if (used > 0) return used;
+    return error == EINVAL ? 0 : 1;
+  }
+
+  // True when some continuation bytes make the bytes one character: only
+  // then did the end cut a character short.
+  bool Completes(const char* bytes, size_t size) const {
+    const unsigned char kTails[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF};
+    char sequence[8];
+    memcpy(sequence, bytes, size);
+    for (size_t added = 1; size + added <= 4; ++added) {
+      size_t combinations = 1;
+      for (size_t k = 0; k < added; ++k) combinations *= sizeof kTails;
+      for (size_t n = 0; n < combinations; ++n) {
+        for (size_t k = 0, rest = n; k < added; ++k, rest /= sizeof kTails)
+          sequence[size + k] = static_cast<char>(kTails[rest % sizeof kTails]);
+        size_t used = 0;
+        if (Convert(sequence, size + added, &used) == 0 && used == size + added) return true;
+      }
+    }
+    return false;
+  }
+
+  CharRule rule_;
+  bool utf8_;
+  iconv_t decoder_;
+  bool lead_[256];
+};
 
 // Splits the input at its first two zero bytes into three texts.
 std::string Take(const uint8_t*& data, size_t& size) {
@@ -77,25 +176,25 @@ std::string Take(const uint8_t*& data, size_t& size) {
   return text;
 }
 
-void CheckTargetPath(const std::string& folderText, const std::string& currentDirectory,
+void CheckTargetPath(const CodePage& page, const std::string& folderText, const std::string& currentDirectory,
                      install::TargetPath& target, install::TargetResult& result) {
   FuzzAbsolute absolute(currentDirectory);
-  result = install::NormaliseTargetPath(folderText.c_str(), absolute, target);
+  result = install::NormaliseTargetPath(page.rule(), folderText.c_str(), absolute, target);
   if (result != install::TARGET_OK) {
     const install::TargetPath zero = {};
     Require(memcmp(&target, &zero, sizeof target) == 0);
-    Require(result != install::TARGET_EMPTY || WithoutLoneLeadByte(folderText).empty() || folderText[0] == '.');
+    Require(result != install::TARGET_EMPTY || page.WithoutCutEnd(folderText).empty() || folderText[0] == '.');
     return;
   }
   const size_t length = strlen(target.path);
   Require(length == static_cast<size_t>(target.length) && length >= 1 && length <= kMaxPathLength);
-  Require(install::EndsWithBackslash(target.path));
+  Require(install::EndsWithBackslash(page.rule(), target.path));
   const bool network = folderText.size() >= 2 && folderText[0] == '\\' && folderText[1] == '\\';
   Require(target.start == (network ? 2 : 0));
   // Used as typed, a backslash appended at most; only a text beginning with
   // a full stop (and not a network path) is replaced.
   if (folderText[0] != '.') {
-    const std::string kept = WithoutLoneLeadByte(folderText);
+    const std::string kept = page.WithoutCutEnd(folderText);
     Require(StartsWith(target.path, kept));
     Require(length == kept.size() || (length == kept.size() + 1 && target.path[length - 1] == '\\'));
   } else {
@@ -103,9 +202,11 @@ void CheckTargetPath(const std::string& folderText, const std::string& currentDi
   }
 
   bool separator[kPathSize];
-  install::MarkFolderChain(target, separator);
+  install::MarkFolderChain(page.rule(), target, separator);
   bool boundary[kPathSize];
-  MarkBoundaries(target.path, length, boundary);
+  page.MarkBoundaries(target.path, length, boundary);
+  // The last character is a backslash of its own, not the end of another.
+  Require(target.path[length - 1] == '\\' && boundary[length - 1]);
   int32_t last = -1;
   for (size_t i = 0; i < kPathSize; ++i) {
     if (!separator[i]) continue;
@@ -131,9 +232,11 @@ void CheckTargetPath(const std::string& folderText, const std::string& currentDi
   }
 }
 
-void CheckShortcut(const char* targetPath, const std::string& specialFolder, const std::string& entry) {
+void CheckShortcut(const CodePage& page, const char* targetPath, const std::string& specialFolder,
+                   const std::string& entry) {
   install::ShortcutPaths paths;
-  const install::ShortcutResult result = install::FormShortcut(targetPath, specialFolder.c_str(), entry.c_str(), paths);
+  const install::ShortcutResult result =
+      install::FormShortcut(page.rule(), targetPath, specialFolder.c_str(), entry.c_str(), paths);
   if (result != install::SHORTCUT_OK) {
     Require(paths.linkPath[0] == '\0' && paths.linkTarget[0] == '\0');
     Require((result == install::SHORTCUT_NO_FOLDER) == specialFolder.empty());
@@ -145,20 +248,35 @@ void CheckShortcut(const char* targetPath, const std::string& specialFolder, con
   Require(linkLength >= 4 && strcmp(paths.linkPath + linkLength - 4, ".lnk") == 0);
   Require(std::string(paths.linkTarget) == std::string(targetPath) + entry);
   // The link's name is the entry with at most its last extension cut.
-  const size_t folderLength = specialFolder.size() + (install::EndsWithBackslash(specialFolder.c_str()) ? 0 : 1);
+  bool boundary[kPathSize];
+  page.MarkBoundaries(specialFolder.c_str(), specialFolder.size(), boundary);
+  const bool endsWithBackslash =
+      !specialFolder.empty() && specialFolder.back() == '\\' && boundary[specialFolder.size() - 1];
+  const size_t folderLength = specialFolder.size() + (endsWithBackslash ? 0 : 1);
   Require(folderLength + 4 <= linkLength);
   const std::string name(paths.linkPath + folderLength, linkLength - 4 - folderLength);
   Require(entry.compare(0, name.size(), name) == 0);
   if (name.size() < entry.size()) Require(entry[name.size()] == '.');
 
-  std::string cut = entry;
-  install::RemoveLastExtension(&cut[0]);
-  Require(strlen(cut.c_str()) == name.size());
+  // The cut is at the last full stop that stands as a character after the
+  // last backslash or blank.
+  size_t expected = entry.size();
+  page.MarkBoundaries(entry.c_str(), entry.size(), boundary);
+  for (size_t i = 0; i < entry.size() && i < kPathSize; ++i) {
+    if (!boundary[i]) continue;
+    if (entry[i] == '\\' || entry[i] == ' ') expected = entry.size();
+    if (entry[i] == '.') expected = i;
+  }
+  Require(name.size() == expected);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const CodePage& page = CodePage::Pick(data[0]);
+  ++data;
+  --size;
   const std::string folderText = Take(data, size);
   const std::string specialFolder = Take(data, size);
   const std::string entry = Take(data, size);
@@ -168,12 +286,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   install::TargetPath target;
   install::TargetResult result;
-  CheckTargetPath(folderText, currentDirectory.substr(0, currentDirectory.find('\0')), target, result);
+  CheckTargetPath(page, folderText, currentDirectory.substr(0, currentDirectory.find('\0')), target, result);
 
   // The link rules run on the target path when there is one, and on the raw
   // text as well, as a description may give anything.
-  if (result == install::TARGET_OK) CheckShortcut(target.path, specialFolder, entry);
-  if (folderText.size() <= kMaxPathLength) CheckShortcut(folderText.c_str(), specialFolder, entry);
+  if (result == install::TARGET_OK) CheckShortcut(page, target.path, specialFolder, entry);
+  if (folderText.size() <= kMaxPathLength) CheckShortcut(page, folderText.c_str(), specialFolder, entry);
 
   char path[kPathSize];
   if (install::JoinPath(folderText.c_str(), entry.c_str(), path))
@@ -182,13 +300,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(path[0] == '\0' && folderText.size() + entry.size() > kMaxPathLength);
 
   // An entry let through names something inside the target folder: no
-  // leading separator and no drive or stream colon outside a double-byte
+  // leading separator and no drive or stream colon outside a multi-byte
   // character.
-  if (install::IsEntryInsideTarget(entry.c_str())) {
+  if (install::IsEntryInsideTarget(page.rule(), entry.c_str())) {
     Require(entry.empty() || (entry[0] != '\\' && entry[0] != '/'));
     bool boundary[kPathSize];
     if (entry.size() < kPathSize) {
-      MarkBoundaries(entry.c_str(), entry.size(), boundary);
+      page.MarkBoundaries(entry.c_str(), entry.size(), boundary);
       for (size_t i = 0; i < entry.size(); ++i) Require(!(boundary[i] && entry[i] == ':'));
     }
   }

@@ -14,6 +14,8 @@ namespace {
 
 using install::kPathSize;
 
+const CharRule kCp932 = CharRule::CodePage932();
+
 // ソ is 0x83 0x5C in code page 932: its second byte is a backslash.
 const char kSo[] = "\x83\x5C";
 const char kSoft[] = "\x83\x5C\x83\x74\x83\x67";  // ソフト
@@ -32,11 +34,11 @@ TEST(Caption, IsTheNameFollowedByTheSuffix) {
   };
   for (const auto& c : cases) {
     char caption[kPathSize];
-    install::FormCaption(c.name.c_str(), caption);
+    install::FormCaption(kCp932, c.name.c_str(), caption);
     EXPECT_EQ(std::string(caption), c.expected) << c.name;
   }
   char caption[kPathSize];
-  install::FormCaption("abc", caption);
+  install::FormCaption(kCp932, "abc", caption);
   EXPECT_EQ(strlen(caption), 24u);
 }
 
@@ -58,7 +60,7 @@ TEST(Caption, LongNameIsCutAtACharacterSoTheSuffixStays) {
   };
   for (const auto& c : cases) {
     char caption[kPathSize];
-    install::FormCaption(c.name.c_str(), caption);
+    install::FormCaption(kCp932, c.name.c_str(), caption);
     EXPECT_EQ(std::string(caption), c.keptName + suffix) << c.name.size();
     EXPECT_LE(strlen(caption), install::kMaxPathLength);
   }
@@ -149,7 +151,7 @@ TEST(TargetPath, NormalisesByTheRule) {
   };
   for (const auto& c : cases) {
     install::TargetPath target;
-    ASSERT_EQ(install::NormaliseTargetPath(c.text.c_str(), absolute, target), install::TARGET_OK) << c.text;
+    ASSERT_EQ(install::NormaliseTargetPath(kCp932, c.text.c_str(), absolute, target), install::TARGET_OK) << c.text;
     EXPECT_EQ(std::string(target.path), c.path) << c.text;
     EXPECT_EQ(target.length, static_cast<int32_t>(c.path.size())) << c.text;
     EXPECT_EQ(target.start, c.start) << c.text;
@@ -167,7 +169,7 @@ TEST(TargetPath, TheExamplesLengths) {
                {".\\app", 12}};
   for (const auto& c : cases) {
     install::TargetPath target;
-    install::NormaliseTargetPath(c.text, absolute, target);
+    install::NormaliseTargetPath(kCp932, c.text, absolute, target);
     EXPECT_EQ(target.length, c.length) << c.text;
   }
 }
@@ -200,10 +202,10 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
   for (const auto& c : cases) {
     install::TargetPath target;
     memset(&target, 0x7F, sizeof target);
-    const install::TargetResult result = install::NormaliseTargetPath(c.text.c_str(), absolute, target);
+    const install::TargetResult result = install::NormaliseTargetPath(kCp932, c.text.c_str(), absolute, target);
     EXPECT_EQ(result, c.result) << c.text.size() << " " << c.text.substr(0, 10);
     if (result == install::TARGET_OK) {
-      EXPECT_TRUE(install::EndsWithBackslash(target.path));
+      EXPECT_TRUE(install::EndsWithBackslash(kCp932, target.path));
       EXPECT_LE(target.length, static_cast<int32_t>(install::kMaxPathLength));
       EXPECT_EQ(target.path[target.length], '\0');
     } else {
@@ -216,9 +218,9 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
 std::vector<std::string> Chain(const std::string& text) {
   FakeAbsolute none(std::map<std::string, std::string>{});
   install::TargetPath target;
-  EXPECT_EQ(install::NormaliseTargetPath(text.c_str(), none, target), install::TARGET_OK) << text;
+  EXPECT_EQ(install::NormaliseTargetPath(kCp932, text.c_str(), none, target), install::TARGET_OK) << text;
   bool separator[kPathSize];
-  install::MarkFolderChain(target, separator);
+  install::MarkFolderChain(kCp932, target, separator);
   std::vector<std::string> folders;
   for (int32_t i = 0; i < static_cast<int32_t>(kPathSize); ++i) {
     if (!separator[i]) continue;
@@ -320,7 +322,7 @@ TEST(Entry, NamesOnlyFilesInsideTheTarget) {
       {"lpt9.log", false},        {"console", true},         {"com0", true},
       {"nul1", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(c.entry.c_str()), c.inside) << c.entry;
+  for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(kCp932, c.entry.c_str()), c.inside) << c.entry;
 }
 
 TEST(Join, RefusesWhatDoesNotFit) {
@@ -350,7 +352,7 @@ TEST(Extension, LastOneIsCutAsTheShellDoes) {
   for (const auto& c : cases) {
     char name[kPathSize] = {};
     memcpy(name, c.name.data(), c.name.size());
-    install::RemoveLastExtension(name);
+    install::RemoveLastExtension(kCp932, name);
     EXPECT_EQ(std::string(name), c.cut) << c.name;
   }
 }
@@ -373,7 +375,7 @@ TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
   };
   for (const auto& c : cases) {
     install::ShortcutPaths paths;
-    ASSERT_EQ(install::FormShortcut("C:\\Apps\\Tool\\", c.folder, c.entry, paths), install::SHORTCUT_OK) << c.entry;
+    ASSERT_EQ(install::FormShortcut(kCp932, "C:\\Apps\\Tool\\", c.folder, c.entry, paths), install::SHORTCUT_OK) << c.entry;
     EXPECT_STREQ(paths.linkPath, c.link);
     EXPECT_STREQ(paths.linkTarget, c.target);
   }
@@ -398,7 +400,7 @@ TEST(Shortcut, RefusesAMissingFolderAndPathsThatDoNotFit) {
     install::ShortcutPaths paths;
     memset(&paths, 'x', sizeof paths);
     const install::ShortcutResult result =
-        install::FormShortcut(c.target.c_str(), c.folder.c_str(), c.entry.c_str(), paths);
+        install::FormShortcut(kCp932, c.target.c_str(), c.folder.c_str(), c.entry.c_str(), paths);
     EXPECT_EQ(result, c.result) << c.folder.size() << " " << c.entry;
     if (result == install::SHORTCUT_OK) {
       EXPECT_LE(strlen(paths.linkPath), install::kMaxPathLength);

@@ -10,6 +10,8 @@
 
 namespace {
 
+const CharRule kCp932 = CharRule::CodePage932();
+
 TEST(ViewOfSlot, ShowsEveryValueAsRead) {
   const struct {
     ScheduleSlot slot;
@@ -67,7 +69,7 @@ TEST(TextsOfSlot, WritesTheControlsAsTheyStand) {
       {{1, " 7", "+5", 0}, "1", " 7", "+5", "0"},
   };
   for (const auto& c : cases) {
-    const SlotTexts texts = TextsOfSlot(c.controls);
+    const SlotTexts texts = TextsOfSlot(c.controls, kCp932);
     SCOPED_TRACE(testing::Message() << "hour \"" << c.controls.hourText << "\" minute \"" << c.controls.minuteText
                                     << "\"");
     EXPECT_STREQ(texts.enabled, c.enabled);
@@ -99,10 +101,10 @@ TEST(CutLength, NeverSplitsADoubleByteCharacter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(std::string(c.text, CutLength(c.text, kFieldTextMaxBytes)), c.kept);
+    EXPECT_EQ(std::string(c.text, CutLength(kCp932, c.text, kFieldTextMaxBytes)), c.kept);
   }
   // A trail byte may be the backslash; it must not be taken for a character.
-  EXPECT_EQ(CutLength("1ソ", kFieldTextMaxBytes), 3u);
+  EXPECT_EQ(CutLength(kCp932, "1ソ", kFieldTextMaxBytes), 3u);
 }
 
 TEST(ShownThenWritten, KeepsWhatTheFileHeldExceptTheCut) {
@@ -110,7 +112,7 @@ TEST(ShownThenWritten, KeepsWhatTheFileHeldExceptTheCut) {
   // hour of four digits and an action outside the list.
   const ScheduleSlot read = {1, 1234, 7, 5};
   const SlotView view = ViewOfSlot(read);
-  const SlotTexts texts = TextsOfSlot({view.check, view.hourText, view.minuteText, view.selection});
+  const SlotTexts texts = TextsOfSlot({view.check, view.hourText, view.minuteText, view.selection}, kCp932);
   EXPECT_STREQ(texts.enabled, "1");
   EXPECT_STREQ(texts.hour, "123");
   EXPECT_STREQ(texts.minute, "7");

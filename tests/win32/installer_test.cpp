@@ -16,6 +16,7 @@
 #include "installer/report.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/files.h"
 #include "winsvc/shell_link.h"
@@ -26,28 +27,7 @@ const char kSoft[] = "ソフト";  // its first character ends in the byte 0x5C
 
 TEST(InstallerEnvironment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u); }
 
-// The dialogs open on a desktop of their own. Under Wine it is made a
-// virtual desktop of 1024 x 768: hiding or destroying a window there does not
-// wait on the X server (two seconds a window otherwise), and nothing lands on
-// the screen an end-to-end test looks at.
-class OwnDesktop : public testing::Environment {
- public:
-  void SetUp() override {
-    const char kName[] = "installer-tests";
-    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
-      HKEY key;
-      if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", 0, NULL, 0, KEY_SET_VALUE, NULL,
-                          &key, NULL) == ERROR_SUCCESS) {
-        const char kSize[] = "1024x768";
-        RegSetValueExA(key, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(kSize), sizeof kSize);
-        RegCloseKey(key);
-      }
-    }
-    HDESK desktop = CreateDesktopA(kName, NULL, NULL, 0, GENERIC_ALL, NULL);
-    if (desktop) SetThreadDesktop(desktop);
-  }
-};
-const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop);
+const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop("installer-tests"));
 
 std::string Text(HWND window) {
   char text[1024] = {};
@@ -703,7 +683,7 @@ TEST(ShortcutName, ExtensionIsCutLikeTheShell) {
     char shell[MAX_PATH] = {};
     strcpy(ours, name);
     strcpy(shell, name);
-    install::RemoveLastExtension(ours);
+    install::RemoveLastExtension(CharRule::CodePage932(), ours);
     PathRemoveExtensionA(shell);
     EXPECT_STREQ(ours, shell) << name;
   }
