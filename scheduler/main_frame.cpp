@@ -57,7 +57,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // A restarted shell has forgotten every icon; without ours the program
   // would go on forcing the computer off with nothing to see or stop it.
   if (message == m_taskbarCreated && m_taskbarCreated != 0 && m_nid.hWnd != nullptr) {
-    m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid);
+    AddTrayIcon();
     return 0;
   }
   return CFrameWnd::WindowProc(message, wParam, lParam);
@@ -69,7 +69,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   char caption[64];
   FormatText(caption, sizeof caption, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
   char path[kSettingsPathSize];
-  switch (FormSettingsPath(path)) {
+  switch (FormPath(path)) {
     case SETTINGS_PATH_OK:
       break;
     case SETTINGS_PATH_NO_PROGRAM_PATH:
@@ -88,7 +88,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   m_nid.uCallbackMessage = WM_TRAYNOTIFY;
   ShowIcon(IDR_MAINFRAME);
   WriteFixedTip(AfxGetAppName());
-  m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid);
+  AddTrayIcon();
 
   ReloadSlots();
   SettingsFile settings(m_iniPath);
@@ -199,6 +199,8 @@ void CMainFrame::ForceExit(unsigned exitFlags) { m_seam.ForceExitWindows(exitFla
 void CMainFrame::UpdateTray() { ModifyTray(); }
 void CMainFrame::DefaultProcessing() { Default(); }
 
+SettingsPathResult CMainFrame::FormPath(char (&path)[kSettingsPathSize]) { return FormSettingsPath(path); }
+
 void CMainFrame::ReloadSlots() { ::ReloadSlots(m_iniPath, m_slots); }
 
 void CMainFrame::ToggleTimerWatch() {
@@ -225,18 +227,29 @@ void CMainFrame::ShowIcon(UINT iconId) {
   m_nid.hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(iconId));
 }
 
-void CMainFrame::ModifyTray() { m_seam.NotifyTray(winsvc::TRAY_MODIFY, &m_nid); }
+void CMainFrame::AddTrayIcon() { m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid); }
+
+void CMainFrame::ModifyTray() {
+  // The shell refuses a change to an icon it does not know: at logon its
+  // tray may not have been ready for the first add, or it may have lost the
+  // icon since. Without one the program would force the computer off with
+  // nothing to see or stop it, so each refused change adds the icon, with
+  // what it should show now; the ticks repeat that until the shell takes it.
+  if (!m_seam.NotifyTray(winsvc::TRAY_MODIFY, &m_nid)) AddTrayIcon();
+}
 
 void CMainFrame::RunSettingDialog() {
   m_trayState |= FLAG_SETTING_OPEN;
   WriteFixedTip(texts::kTipSettingOpen);
   ShowIcon(IDI_WATCH_OFF);
   ModifyTray();
-  const INT_PTR result = RunModal([] {
-    CSettingDlg dialog;
-    return dialog.DoModal();
-  });
-  if (result == IDOK) ReloadSlots();
+  CSettingDlg dialog;
+  RunModal([&] { return dialog.DoModal(); });
+  // A save that failed part way has left its first keys in the file, and
+  // the user may cancel after it: whatever the result, once the dialog has
+  // written the slots are read back, so that the countdown always shows what
+  // the next start will do.
+  if (dialog.TouchedFile()) ReloadSlots();
   m_trayState &= ~FLAG_SETTING_OPEN;
 }
 
@@ -264,7 +277,7 @@ void CMainFrame::PopUpMenu() {
   POINT cursor;
   ::GetCursorPos(&cursor);
   SetForegroundWindow();
-  popup->TrackPopupMenu(0, cursor.x, cursor.y, this);
+  RunModal([&] { return popup->TrackPopupMenu(0, cursor.x, cursor.y, this); });
   // Without a message of its own after the popup, the shell may not close
   // the menu when the user clicks elsewhere the next time.
   PostMessage(WM_NULL);
@@ -300,12 +313,16 @@ BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
 
 }  // namespace
 
-void CMainFrame::EndModalLoops() { ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0); }
+void CMainFrame::EndModalLoops() {
+  ::EndMenu();
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0);
+}
 
-bool CreateMainFrame(CWinApp& app, winsvc::SystemSeam& seam) {
+bool CreateMainFrame(CWinApp& app, winsvc::SystemSeam& seam) { return CreateMainFrame(app, new CMainFrame(seam)); }
+
+bool CreateMainFrame(CWinApp& app, CMainFrame* frame) {
   const char* className = AfxRegisterWndClass(0, app.LoadStandardCursor(IDC_ARROW),
                                               reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), app.LoadIcon(IDR_MAINFRAME));
-  CMainFrame* frame = new CMainFrame(seam);
   // The main window before it exists: its creation, and a settings dialog
   // opened during it, already find it as the owner.
   app.m_pMainWnd = frame;

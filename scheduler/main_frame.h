@@ -6,6 +6,7 @@
 #include "framework/cstring.h"
 #include "framework/window.h"
 #include "scheduler/schedule.h"
+#include "scheduler/settings.h"
 #include "scheduler/tick.h"
 #include "winsvc/seam.h"
 #include "winsvc/tray.h"
@@ -45,6 +46,10 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void OnSupportPage();
   DECLARE_MESSAGE_MAP()
 
+  // The settings file beside the running executable, formed once at
+  // creation. Tests make it fail.
+  virtual SettingsPathResult FormPath(char (&path)[kSettingsPathSize]);
+
  private:
   // The tick's platform.
   bool ReadLocalClock(int* hour, int* minute) override;
@@ -58,16 +63,20 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void StartTimer();
   void WriteFixedTip(const char* text);
   void ShowIcon(UINT iconId);
+  void AddTrayIcon();
+  // Hands the record to the shell; adds the icon when the shell knows none.
   void ModifyTray();
-  // Marks the setting state, runs the settings dialog and reloads on IDOK.
+  // Marks the setting state, runs the settings dialog and reloads the slots
+  // when it wrote to the file.
   void RunSettingDialog();
   void WriteSwitch(const char* key, TrayState flag);
   void ShowError(const char* text);
   void PopUpMenu();
   void AskPowerOff();
 
-  // Every nested message loop the frame starts goes through here, so that
-  // an exit chosen meanwhile is held back until the loop has returned.
+  // Every nested message loop the frame starts (dialogs, boxes, the popup
+  // menu) goes through here, so that an exit chosen meanwhile is held back
+  // until the loop has returned.
   template <class Run>
   auto RunModal(Run run) -> decltype(run());
   void EndModalLoops();
@@ -92,3 +101,6 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
 // creates the hidden frame as the application's main window. False when the
 // frame's window could not be made. Tests run it with their own seam.
 bool CreateMainFrame(CWinApp& app, winsvc::SystemSeam& seam);
+// The same with a frame the caller made on the heap, which tests derive
+// from; on failure the frame is gone.
+bool CreateMainFrame(CWinApp& app, CMainFrame* frame);

@@ -30,7 +30,7 @@ BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
   ON_BN_CLICKED(IDC_CHECK_SLOT3, OnCheckSlot3)
 END_MESSAGE_MAP()
 
-CSettingDlg::CSettingDlg(CWnd* parent) : CDialog(IDD_SETTING, parent) {}
+CSettingDlg::CSettingDlg(CWnd* parent) : CDialog(IDD_SETTING, parent), m_touchedFile(false) {}
 
 void CSettingDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -141,6 +141,7 @@ void CSettingDlg::OnOK() {
     slotTexts[k] = TextsOfSlot({slot.check.GetCheck(), hours[k], minutes[k], slot.mode.GetCurSel()}, rule);
   }
   SettingsFile file(m_settingsPath);
+  m_touchedFile = true;
   if (WriteSlotTexts(file, slotTexts) != nullptr) {
     // Ending with IDOK now would tell the frame the new schedule is saved
     // while the old one stays in force; the user may retry or cancel.

@@ -10,10 +10,14 @@ const UINT WM_SETTINGDLG_OPENED = WM_USER + 102;
 
 class CSettingDlg : public CDialog {
  public:
-  // DoModal gives IDOK only when all twelve slot keys were written; any
-  // other result means the file is as it was.
+  // DoModal gives IDOK only when all twelve slot keys were written.
   explicit CSettingDlg(CWnd* parent = nullptr);
   ~CSettingDlg() override {}
+
+  // True once a save was tried. A save that failed part way leaves its first
+  // keys written, so the file may differ from what the dialog opened with
+  // whatever DoModal gave; false means the dialog wrote nothing.
+  bool TouchedFile() const { return m_touchedFile; }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -44,6 +48,7 @@ class CSettingDlg : public CDialog {
   void ReportNotSaved();
 
   CString m_settingsPath;
+  bool m_touchedFile;
   CEdit m_editMin3, m_editMin2, m_editMin1;
   CEdit m_editHour3, m_editHour2, m_editHour1;
   CButton m_checkSlot3, m_checkSlot2, m_checkSlot1;

@@ -15,6 +15,10 @@ bool SettingsFile::WriteText(const char* key, const char* text) {
 SettingsPathResult FormSettingsPath(char (&path)[kSettingsPathSize]) {
   memset(path, 0, sizeof path);
   if (!winsvc::GetExecutablePath(path, kModulePathSize)) return SETTINGS_PATH_NO_PROGRAM_PATH;
+  return PlaceSettingsBesideProgram(path);
+}
+
+SettingsPathResult PlaceSettingsBesideProgram(char (&path)[kSettingsPathSize]) {
   if (!winsvc::RemoveLastComponent(path)) {
     memset(path, 0, sizeof path);
     return SETTINGS_PATH_NO_FOLDER;

@@ -17,6 +17,9 @@ class SettingsFile : public SettingsStore {
 // separator is appended even after a root folder's own. On failure the
 // buffer is left empty.
 SettingsPathResult FormSettingsPath(char (&path)[kSettingsPathSize]);
+// Its second half: turns the executable's path held in the buffer, at most
+// 259 bytes, into the settings path beside it.
+SettingsPathResult PlaceSettingsBesideProgram(char (&path)[kSettingsPathSize]);
 
 // Reads the twelve slot keys of the file at path.
 void ReloadSlots(const char* path, ScheduleSlot (&slots)[kSlotCount]);

@@ -5,7 +5,8 @@
 # shows the values the profile reading gives (defaults where a key cannot be
 # read), ends when told, and setup loses no file. How Wine's profile reader
 # takes a byte order mark or a duplicate is its own choice; the tables hold
-# its answers.
+# its answers, and the rows where Windows is known to answer otherwise say
+# so in their names.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -70,7 +71,10 @@ morvalen_case empty 0/0/0 </dev/null
 noise | morvalen_case noise 0/0/0
 { printf '[Morvalen]\r\n'; long_line; slot_keys "$h" 30; } | morvalen_case "1 MB line" "$h/30/1"
 { printf '[Morvalen]\r\n'; many_keys; slot_keys "$h" 15; } | morvalen_case "10,000 keys" "$h/15/1"
-{ bom; slot "$h" 45; } | morvalen_case "UTF-8 BOM" "$h/45/1"
+# Wine's reading, not Windows': Wine's profile reader skips a UTF-8 byte
+# order mark, while Windows' takes it as part of the first line, misses the
+# section named there and gives the defaults (0/0/0 here).
+{ bom; slot "$h" 45; } | morvalen_case "UTF-8 BOM, as Wine reads it" "$h/45/1"
 # The first of two keys, and the first section of a name, count.
 { slot "$h" 10; printf 'Hour=1\r\nMin=2\r\n[Other]\r\nMin=3\r\n[Morvalen]\r\nHour=4\r\nExecCheck=0\r\n'; } |
   morvalen_case "duplicates" "$h/10/1"
@@ -129,7 +133,10 @@ noise | setup_case noise "$suffix" "" "00,00"
   setup_case "1 MB line" "$long_name$suffix" 'C:\App' "00,00"
 { printf '[APP]\r\nName=Many\r\n[FILES]\r\nCount=10000\r\n1=a.txt\r\n2=b.txt\r\n'; many_keys; printf '[DESKTOP]\r\nCount=10000\r\n'; } |
   setup_case "10,000 keys" "Many$suffix" "" "11,00"
-{ bom; printf '[APP]\r\nName=Bom\r\nDefaultPath=C:\\Bom\r\n'; files; } | setup_case "UTF-8 BOM" "Bom$suffix" 'C:\Bom' "00,00"
+# Wine's reading, as for Morvalen.ini: Windows would miss [APP] on the
+# mark's line and show the caption and folder of an empty description.
+{ bom; printf '[APP]\r\nName=Bom\r\nDefaultPath=C:\\Bom\r\n'; files; } |
+  setup_case "UTF-8 BOM, as Wine reads it" "Bom$suffix" 'C:\Bom' "00,00"
 { printf '[APP]\r\nName=First\r\nName=Second\r\n'; files; printf '[APP]\r\nName=Third\r\n[STARTUP]\r\nCount=1\r\n'; } |
   setup_case "duplicates" "First$suffix" "" "00,11"
 { printf '[APP]\r\nName=Wide\r\n[FILES]\r\nCount=4294967298\r\n1=a.txt\r\n2=b.txt\r\n[DESKTOP]\r\nCount=4294967296\r\n'; } |

@@ -38,4 +38,4 @@ check "at least five ticks were traced" test "$(tray_updates "$work/ticks.log")"
 check "no tick touches Morvalen.ini" test "$(ini_reads "$work/ticks.log")" -eq 0
 
 probe post 57665  # the menu's exit
-wait_for 10 eval '! probe frame'
+check "ends when told" wait_for 10 eval '! probe frame'

@@ -50,6 +50,10 @@ const Row kRows[] = {
     {"no action selected fires without a call", 7, 30, false, 0, {On(7, 30, -1), kOff, kOff}, TIP_NO_SCHEDULE, "", 1, 0},
     {"hour 24 at 23:00", 23, 0, false, 0, {On(24, 0, 0), kOff, kOff}, TIP_COUNTDOWN, "あと1時間0分後に再起動します", 0, 0},
     {"hour 24 at 00:00", 0, 0, false, 0, {On(24, 0, 0), kOff, kOff}, TIP_COUNTDOWN, "あと24時間0分後に再起動します", 0, 0},
+    // 7:60 is the clock's 480 minutes at 08:00 without being its hour and
+    // minute: a whole day away, not due now.
+    {"minute 60 at the next hour", 8, 0, false, 0, {On(7, 60, 2), kOff, kOff}, TIP_COUNTDOWN,
+     "あと24時間0分後に電源断します", 0, 0},
     {"latched on an earlier tick", 7, 30, false, 1, {On(7, 30, 0), On(8, 0, 1), kOff}, TIP_NO_SCHEDULE, "", 0, 0},
     // 2147483647 * 60 wraps to -60: the slot counts to -60 + 1440 - 420.
     {"overflowing hour wraps", 7, 0, false, 0, {On(INT32_MAX, 0, 0), kOff, kOff}, TIP_COUNTDOWN,
@@ -110,6 +114,27 @@ TEST(TipTexts, AreCodePage932Bytes) {
   char text[kTipSize];
   const size_t length = FormatCountdown(text, sizeof text, 1, END_RESTART);
   EXPECT_EQ(Hex(text, length), "82a082c63195aa8ce382c98dc48b4e93ae82b582dc82b7");
+}
+
+// The texts only the frame shows, byte for byte: its comparisons are with
+// these same constants, so a text changed here would pass them all.
+TEST(FrameTexts, AreCodePage932Bytes) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* bytes;
+  } texts[] = {
+      {"watch off", texts::kTipWatchOff, "835e8343837d8ac48e8b82b582c482a282dc82b982f1"},
+      {"power-off question", texts::kPowerOffQuestion, "93648cb9926682f08d7382a282dc82b70a82e682eb82b582a282c582b782a98148"},
+      {"start-up error, no program path", texts::kStartupErrorNoProgramPath,
+       "8b4e93ae83478389815b0a8376838d834f838983808370835882cc8ee693be8eb89473"},
+      {"start-up error, no folder", texts::kStartupErrorNoFolder,
+       "8b4e93ae83478389815b0a8376838d834f838983808370835882cc8ee693be8eb894738251"},
+      {"switch not saved", texts::kSwitchNotSavedFormat,
+       "90dd92e882f095db91b682c582ab82dc82b982f182c582b582bd0a25730a0a8e9f89f182cc8b4e93ae8e9e82c982cd88c8914f82cc"
+       "90dd92e882aa8e6782ed82ea82dc82b7"},
+  };
+  for (const auto& t : texts) EXPECT_EQ(Hex(t.text, strlen(t.text)), t.bytes) << t.name;
 }
 
 // Hours are at most INT32_MAX / 60 = 35791394 (8 bytes) and only then is the

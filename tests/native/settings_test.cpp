@@ -8,23 +8,33 @@
 
 namespace {
 
-struct ValueCase {
-  const char* text;  // nullptr: key missing
-  int32_t defaultValue;
-  int32_t expected;
-};
-
-TEST(SettingsReading, FollowsTheProfileRule) {
-  const ValueCase cases[] = {
-      {"-1", 0, -1}, {"08", 0, 8},     {"7x", 0, 7},     {"12ab", 0, 12}, {"ab", 0, 0},
-      {"+5", 0, 5},  {"", 0, 0},       {"", 1, 1},       {nullptr, 1, 1}, {nullptr, 0, 0},
-      {"  23", 0, 23}, {"-", 0, 0},    {"99", 0, 99},    {"-5", 0, -5},
-      {"2147483647", 0, 2147483647}, {"-2147483648", 0, INT32_MIN},
+// The value texts a file may hold, through the slot load with its defaults.
+// The profile here is the tests' own; the Windows tests hold its rule to
+// Windows' profile functions, so what is checked is the load's defaults and
+// fields, on the values Windows would give.
+TEST(SettingsReading, SlotValuesFollowTheProfileRule) {
+  const struct {
+    const char* text;  // nullptr: key missing
+    int32_t expected;
+  } cases[] = {
+      {"-1", -1}, {"08", 8},      {"7x", 7},   {"12ab", 12}, {"ab", 0},  {"+5", 5},
+      {"", 0},    {nullptr, 0},   {"  23", 23}, {"-", 0},    {"99", 99}, {"-5", -5},
+      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
   };
-  for (const ValueCase& c : cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(missing)");
     MemoryProfile profile;
-    if (c.text) profile.Set("Hour", c.text);
-    EXPECT_EQ(profile.ReadInt("Hour", c.defaultValue), c.expected) << (c.text ? c.text : "(missing)");
+    if (c.text)
+      for (const SlotKeys& keys : kSlotKeys)
+        for (const char* key : {keys.enabled, keys.hour, keys.minute, keys.action}) profile.Set(key, c.text);
+    ScheduleSlot slots[kSlotCount];
+    ReadSlots(profile, slots);
+    for (const ScheduleSlot& slot : slots) {
+      EXPECT_EQ(slot.enabled, c.expected);
+      EXPECT_EQ(slot.hour, c.expected);
+      EXPECT_EQ(slot.minute, c.expected);
+      EXPECT_EQ(slot.action, c.expected);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "scheduler/about_dlg.h"
 #include "scheduler/setting_dlg.h"
+#include "winsvc/process.h"
 
 namespace {
 
@@ -64,8 +65,11 @@ const framework::MessageMap* Shown<Dialog>::GetThisMessageMap() {
 class HostApp : public CWinApp {
  public:
   BOOL InitInstance() override {
-    GetModuleFileNameA(nullptr, g_folder, sizeof g_folder);
-    if (char* slash = strrchr(g_folder, '\\')) slash[1] = '\0';
+    // The program's own rule for its folder, which steps over a double-byte
+    // character whose second byte is a backslash.
+    winsvc::GetExecutablePath(g_folder, sizeof g_folder);
+    winsvc::RemoveLastComponent(g_folder);
+    lstrcatA(g_folder, "\\");
     if (strstr(GetCommandLineA(), "about") != nullptr) {
       Shown<CAboutDlg> dialog;
       dialog.DoModal();

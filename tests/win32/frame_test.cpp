@@ -11,6 +11,7 @@
 #include "scheduler/resources/resource.h"
 #include "scheduler/texts.h"
 #include "tests/win32/modal_script.h"
+#include "tests/win32/temp_folder.h"
 
 namespace {
 
@@ -24,13 +25,17 @@ std::string IconName(HICON icon) {
   return "?";
 }
 
-// Records what the frame asks of Windows, in order.
+// Records what the frame asks of Windows, in order. The tray answers as the
+// shell does: a change or a removal only of an icon it knows, an add only of
+// one it does not. A call the shell refuses is recorded with " refused".
 class FakeSeam : public winsvc::SystemSeam {
  public:
   int hour = 7, minute = 0;
   std::vector<std::string> calls;
   winsvc::TrayIconData lastTray = {};
   bool windowAliveAtDelete = false;
+  bool iconKnown = false;
+  int addsToRefuse = 0;  // a tray not yet ready at logon
 
   bool ReadLocalClock(int* h, int* m) override {
     *h = hour;
@@ -39,10 +44,17 @@ class FakeSeam : public winsvc::SystemSeam {
   }
   bool NotifyTray(winsvc::TrayCommand command, winsvc::TrayIconData* data) override {
     static const char* names[] = {"add", "modify", "delete"};
-    calls.push_back(std::string("tray ") + names[command] + " " + IconName(data->hIcon) + " " + data->szTip);
+    bool taken = command == winsvc::TRAY_ADD ? !iconKnown : iconKnown;
+    if (command == winsvc::TRAY_ADD && addsToRefuse > 0) {
+      --addsToRefuse;
+      taken = false;
+    }
+    if (taken && command != winsvc::TRAY_MODIFY) iconKnown = command == winsvc::TRAY_ADD;
+    calls.push_back(std::string("tray ") + names[command] + " " + IconName(data->hIcon) + " " + data->szTip +
+                    (taken ? "" : " refused"));
     lastTray = *data;
     if (command == winsvc::TRAY_DELETE) windowAliveAtDelete = ::IsWindow(data->hWnd) != FALSE;
-    return true;
+    return taken;
   }
   UINT_PTR StartTimer(HWND, UINT_PTR, UINT milliseconds) override {
     calls.push_back("start timer " + std::to_string(milliseconds));
@@ -65,6 +77,12 @@ std::vector<HWND> OpenDialogs() {
   return found;
 }
 
+// A popup menu of this thread on screen.
+bool MenuOpen() {
+  const HWND menu = ::FindWindowA("#32768", nullptr);
+  return menu != nullptr && ::IsWindowVisible(menu);
+}
+
 // Posts a command to every open dialog; done once there was one.
 bool AnswerDialogs(int command) {
   std::vector<HWND> dialogs = OpenDialogs();
@@ -75,10 +93,7 @@ bool AnswerDialogs(int command) {
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
-    char module[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, module, sizeof module);
-    ini_ = module;
-    ini_ = ini_.substr(0, ini_.rfind('\\')) + "\\Morvalen.ini";
+    ini_ = ProgramFolder() + "\\Morvalen.ini";
     RemoveIni();
   }
   void TearDown() override {
@@ -347,6 +362,7 @@ TEST_F(FrameTest, ShellRestartAddsTheIconAgain) {
   Start();
   Click(WM_LBUTTONDOWN);
   seam_.calls.clear();
+  seam_.iconKnown = false;  // a new shell knows no icon
   Send(::RegisterWindowMessageA("TaskbarCreated"));
   EXPECT_EQ(seam_.calls, (std::vector<std::string>{std::string("tray add 135 ") + texts::kTipWatchOff}));
 }
@@ -363,30 +379,314 @@ TEST_F(FrameTest, ExitRemovesTheIconBeforeTheWindowGoes) {
   frame_ = nullptr;
 }
 
-TEST_F(FrameTest, ExitWhileADialogIsOpenEndsItFirst) {
+// A nested loop of the frame's (a dialog, a box, the popup menu) is still
+// running when the exit arrives: from the menu, or as a WM_CLOSE from outside
+// (taskkill without /f, a shutdown tool, an uninstaller). The handler that
+// started the loop uses the frame when the loop returns, so the frame must
+// outlive it and close only afterwards.
+TEST_F(FrameTest, ExitDuringANestedLoopEndsTheLoopFirst) {
   WriteIni("Hour", "5");
-  for (UINT command : {ID_TIME_SETTING, ID_APP_ABOUT}) {
-    SCOPED_TRACE(command);
-    Start();
+  const struct {
+    const char* loop;
+    UINT command;      // opens it, or 0 for the tray's right button
+  } loops[] = {{"settings dialog", ID_TIME_SETTING}, {"version box", ID_APP_ABOUT}, {"popup menu", 0}};
+  const struct {
+    const char* way;
+    UINT message;
+    WPARAM wParam;
+  } exits[] = {{"the menu's exit", WM_COMMAND, ID_APP_EXIT}, {"WM_CLOSE from outside", WM_CLOSE, 0}};
+  for (const auto& loop : loops)
+    for (const auto& exit : exits) {
+      SCOPED_TRACE(testing::Message() << loop.loop << ", " << exit.way);
+      Start();
+      seam_.calls.clear();
+      ModalScript()
+          .Then([&] {
+            if (OpenDialogs().empty() && !MenuOpen()) return false;
+            ::PostMessageA(window_, exit.message, exit.wParam, 0);
+            return true;
+          })
+          .Run([&] {
+            if (loop.command != 0) Command(loop.command);
+            else Click(WM_RBUTTONDOWN);
+            return 0;
+          });
+      EXPECT_TRUE(::IsWindow(window_)) << "the handler that ran the loop returned to a live frame";
+      EXPECT_TRUE(OpenDialogs().empty() && !MenuOpen());
+      // The close it held back runs now.
+      DrainQuit();
+      EXPECT_FALSE(::IsWindow(window_));
+      ASSERT_FALSE(seam_.calls.empty());
+      EXPECT_EQ(seam_.calls.back().rfind("tray delete", 0), 0u);
+      EXPECT_EQ(ReadIni("ExecCheck"), "<none>") << "an ended dialog writes nothing";
+    }
+  frame_ = nullptr;
+}
+
+// With CheckFlag on the settings dialog runs inside creation, after the icon
+// is added and before the timer starts and the icon shows the watch.
+TEST_F(FrameTest, StartUpDialogOpensBeforeTheWatchStarts) {
+  const std::string settingOpen = std::string(" ") + texts::kTipSettingOpen;
+  const struct {
+    const char* timerFlag;
+    std::vector<std::string> afterTheDialog;
+    TrayState state;
+  } cases[] = {
+      {"8", {"start timer 1000", "tray modify 128" + settingOpen}, FLAG_TIMER_WATCH | FLAG_SET_ON_STARTUP},
+      {"0", {std::string("tray modify 135 ") + texts::kTipWatchOff}, FLAG_SET_ON_STARTUP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timerFlag);
+    WriteIni("CheckFlag", "4");
+    WriteIni("TimerFlag", c.timerFlag);
     seam_.calls.clear();
+    std::vector<std::string> whileOpen;
+    TrayState stateWhileOpen = 0;
     ModalScript()
         .Then([&] {
           if (OpenDialogs().empty()) return false;
-          ::PostMessageA(window_, WM_COMMAND, ID_APP_EXIT, 0);
-          return true;
+          whileOpen = seam_.calls;
+          stateWhileOpen = static_cast<CMainFrame*>(app_.m_pMainWnd)->trayState();
+          return AnswerDialogs(IDCANCEL);
         })
         .Run([&] {
-          Command(command);
+          Start();
           return 0;
         });
-    // The dialog has returned; the close it held back runs now.
+    const std::vector<std::string> opening = {"tray add 128 Morvalen", "tray modify 135" + settingOpen};
+    EXPECT_EQ(whileOpen, opening);
+    EXPECT_EQ(stateWhileOpen, c.state | FLAG_SETTING_OPEN);
+    std::vector<std::string> all = opening;
+    all.insert(all.end(), c.afterTheDialog.begin(), c.afterTheDialog.end());
+    EXPECT_EQ(seam_.calls, all);
+    EXPECT_EQ(frame_->trayState(), c.state);
+    Send(WM_CLOSE);
     DrainQuit();
-    EXPECT_FALSE(::IsWindow(window_));
-    ASSERT_FALSE(seam_.calls.empty());
-    EXPECT_EQ(seam_.calls.back().rfind("tray delete", 0), 0u);
-    EXPECT_EQ(ReadIni("ExecCheck"), "<none>") << "an ended dialog writes nothing";
   }
   frame_ = nullptr;
+}
+
+TEST_F(FrameTest, ExitDuringTheStartUpDialogLetsCreationFinishFirst) {
+  WriteIni("CheckFlag", "1");
+  ModalScript()
+      .Then([&] {
+        if (OpenDialogs().empty()) return false;
+        ::PostMessageA(app_.m_pMainWnd->GetSafeHwnd(), WM_CLOSE, 0, 0);
+        return true;
+      })
+      .Run([&] {
+        Start();  // creation succeeds
+        return 0;
+      });
+  EXPECT_TRUE(::IsWindow(window_));
+  EXPECT_TRUE(OpenDialogs().empty());
+  DrainQuit();
+  EXPECT_FALSE(::IsWindow(window_));
+  ASSERT_FALSE(seam_.calls.empty());
+  EXPECT_EQ(seam_.calls.back().rfind("tray delete", 0), 0u);
+  EXPECT_EQ(app_.m_pMainWnd, nullptr);
+  frame_ = nullptr;
+}
+
+TEST_F(FrameTest, VersionCommandIsGuarded) {
+  Start();
+  size_t boxesAfterSecondRequest = 0;
+  HWND box = nullptr, activeAfterSecondRequest = nullptr;
+  TrayState stateWhileOpen = 0;
+  ModalScript()
+      .Then([&] {
+        std::vector<HWND> open = OpenDialogs();
+        if (open.empty()) return false;
+        box = open[0];
+        stateWhileOpen = frame_->trayState();
+        ::SetActiveWindow(window_);
+        // A second request while the first is open; posted, since a second
+        // box, were one to open, would run its own loop.
+        ::PostMessageA(window_, WM_COMMAND, ID_APP_ABOUT, 0);
+        return true;
+      })
+      .Then([&] {
+        boxesAfterSecondRequest = OpenDialogs().size();
+        activeAfterSecondRequest = ::GetActiveWindow();
+        return AnswerDialogs(IDOK);
+      })
+      .Run([&] {
+        Command(ID_APP_ABOUT);
+        return 0;
+      });
+  EXPECT_EQ(stateWhileOpen, FLAG_TIMER_WATCH | FLAG_ABOUT_OPEN);
+  EXPECT_EQ(boxesAfterSecondRequest, 1u);
+  EXPECT_EQ(activeAfterSecondRequest, box) << "the open box came to the front";
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+}
+
+// The frame made with a settings path that cannot be formed.
+class PathlessFrame : public CMainFrame {
+ public:
+  PathlessFrame(winsvc::SystemSeam& seam, SettingsPathResult result) : CMainFrame(seam), result_(result) {}
+
+ protected:
+  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
+    memset(path, 0, sizeof path);
+    return result_;
+  }
+
+ private:
+  SettingsPathResult result_;
+};
+
+TEST_F(FrameTest, APathThatCannotBeFormedEndsStartUpWithItsBox) {
+  const struct {
+    SettingsPathResult result;
+    const char* text;
+  } cases[] = {{SETTINGS_PATH_NO_PROGRAM_PATH, texts::kStartupErrorNoProgramPath},
+               {SETTINGS_PATH_NO_FOLDER, texts::kStartupErrorNoFolder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    ThreadDialog box = {};
+    bool ownedByTheFrame = false;
+    bool created = true;
+    ModalScript()
+        .Then([&] {
+          std::vector<ThreadDialog> boxes = OtherDialogs(nullptr);
+          if (boxes.empty()) return false;
+          box = boxes[0];
+          ownedByTheFrame = ::GetWindow(box.hwnd, GW_OWNER) == app_.m_pMainWnd->GetSafeHwnd();
+          return AnswerDialogs(IDOK);
+        })
+        .Run([&] {
+          created = CreateMainFrame(app_, new PathlessFrame(seam_, c.result));
+          return 0;
+        });
+    EXPECT_FALSE(created);
+    EXPECT_EQ(box.caption, "Morvalen - Error");
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_TRUE(ownedByTheFrame);
+    EXPECT_EQ(app_.m_pMainWnd, nullptr);
+    EXPECT_TRUE(seam_.calls.empty()) << "no icon, no timer";
+    DrainQuit();  // the main window's end asked the loop to quit
+  }
+  EXPECT_FALSE(IniExists());
+}
+
+// At logon the shell's tray may not be ready: the adds it refuses are
+// repeated with each tip update until one is taken.
+TEST_F(FrameTest, AnIconTheShellRefusedIsAddedOnLaterTicks) {
+  seam_.addsToRefuse = 3;
+  Start();
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray add 128 Morvalen refused", "start timer 1000",
+                                                   "tray modify 128 Morvalen refused",
+                                                   "tray add 128 Morvalen refused"}));
+  seam_.calls.clear();
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  const std::string tip = std::string(" 128 ") + texts::kTipNoSchedule;
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray modify" + tip + " refused", "tray add" + tip + " refused",
+                                                   "tray modify" + tip + " refused", "tray add" + tip,
+                                                   "tray modify" + tip}));
+  EXPECT_TRUE(seam_.iconKnown);
+}
+
+// A shell that lost the icon without announcing a new taskbar.
+TEST_F(FrameTest, AnIconTheShellLostIsAddedAgainAtTheNextUpdate) {
+  const struct {
+    const char* update;
+    UINT button;  // a tray click, or 0 for a tick
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"tick", 0,
+       {std::string("tray modify 128 ") + texts::kTipNoSchedule + " refused",
+        std::string("tray add 128 ") + texts::kTipNoSchedule}},
+      {"left click", WM_LBUTTONDOWN,
+       {"stop timer", std::string("tray modify 135 ") + texts::kTipWatchOff + " refused",
+        std::string("tray add 135 ") + texts::kTipWatchOff}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.update);
+    Start();
+    seam_.iconKnown = false;
+    seam_.calls.clear();
+    if (c.button != 0) Click(c.button);
+    else Tick();
+    EXPECT_EQ(seam_.calls, c.calls);
+    EXPECT_TRUE(seam_.iconKnown);
+    Send(WM_CLOSE);
+    DrainQuit();
+  }
+  frame_ = nullptr;
+}
+
+// What a save that failed part way leaves: its first keys written, the rest
+// as before. No Windows profile write can be made to fail on its third key,
+// so the test puts that file in place itself, between the failed save and
+// the cancel.
+TEST_F(FrameTest, AfterASaveThatFailedTheSlotsFollowTheFileWhateverTheResult) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "9");
+  Start();
+  ASSERT_EQ(frame_->slots()[0].hour, 9);
+  HWND dialog = nullptr;
+  ModalScript()
+      .Then([&] {
+        std::vector<HWND> open = OpenDialogs();
+        if (open.empty()) return false;
+        dialog = open[0];
+        RemoveIni();
+        ::CreateDirectoryA(ini_.c_str(), nullptr);  // the save cannot write now
+        ::SetDlgItemTextA(dialog, IDC_EDIT_HOUR1, "6");
+        ::PostMessageA(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        return true;
+      })
+      .Then([&] {
+        std::vector<ThreadDialog> boxes = OtherDialogs(dialog);  // the error box over the dialog
+        if (boxes.empty()) return false;
+        ::PostMessageA(boxes[0].hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+      })
+      .Then([&] {
+        if (!OtherDialogs(dialog).empty()) return false;
+        RemoveIni();
+        WriteIni("ExecCheck", "1");
+        WriteIni("Hour", "6");
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_EQ(frame_->slots()[0].hour, 6) << "the slots are what the next start reads";
+  EXPECT_EQ(frame_->slots()[0].enabled, 1);
+}
+
+// The latch is the run's, not the file's: reading the slots again after the
+// dialog lets no other slot fire.
+TEST_F(FrameTest, TheLatchSurvivesAReload) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "7");
+  WriteIni("Min", "30");
+  WriteIni("Mode", "2");
+  WriteIni("ExecCheck2", "1");
+  WriteIni("Hour2", "7");
+  WriteIni("Min2", "32");
+  WriteIni("Mode2", "1");
+  Start();
+  seam_.minute = 30;
+  Tick();
+  ASSERT_EQ(frame_->fired(), 1);
+  ModalScript().Then([] { return AnswerDialogs(IDOK); }).Run([&] {
+    Command(ID_TIME_SETTING);
+    return 0;
+  });
+  ASSERT_EQ(ReadIni("Min2"), "32") << "the dialog wrote the slots back";
+  // The stopped watch off and on again, and a tick in slot 2's minute.
+  Click(WM_LBUTTONDOWN);
+  Click(WM_LBUTTONDOWN);
+  seam_.minute = 32;
+  seam_.calls.clear();
+  Tick();
+  for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("exit", 0), std::string::npos) << call;
+  EXPECT_EQ(Tip(), texts::kTipNoSchedule);
+  EXPECT_EQ(frame_->fired(), 1);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ void ModalScript::Tick() {
 
 void ModalScript::Abandon() {
   abandoned_ = true;
+  ::EndMenu();
   // Innermost first, so each modal loop can end in turn.
   std::vector<HWND> dialogs = ThreadDialogs();
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) EndDialog(*it, IDABORT);

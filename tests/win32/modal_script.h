@@ -6,8 +6,8 @@
 // Steps must not block: an action that opens a nested modal loop (a click
 // that shows a message box) is posted, not sent, and the next step waits
 // for what it opens. A script whose steps are not all done after a
-// generous number of ticks fails the test and closes every dialog of the
-// thread, so that a broken dialog ends the test instead of hanging it.
+// generous number of ticks fails the test and closes every dialog and menu
+// of the thread, so that a broken one ends the test instead of hanging it.
 #pragma once
 #include <windows.h>
 

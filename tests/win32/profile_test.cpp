@@ -82,14 +82,42 @@ TEST_F(ProfileFileTest, WriteToAFolderReportsFailure) {
 }
 
 TEST(SettingsPath, IsBesideTheRunningExecutable) {
-  char module[MAX_PATH] = {};
-  GetModuleFileNameA(NULL, module, sizeof module);
-  std::string expected = module;
-  expected = expected.substr(0, expected.rfind('\\')) + "\\Morvalen.ini";
-
   char path[kSettingsPathSize];
   ASSERT_EQ(FormSettingsPath(path), SETTINGS_PATH_OK);
-  EXPECT_EQ(path, expected);
+  EXPECT_EQ(path, ProgramFolder() + "\\Morvalen.ini");
+}
+
+TEST(SettingsPath, IsFormedBesideAnyProgramPath) {
+  const struct {
+    const char* program;
+    SettingsPathResult result;
+    const char* settings;
+  } cases[] = {
+      {"C:\\Tools\\Morvalen.exe", SETTINGS_PATH_OK, "C:\\Tools\\Morvalen.ini"},
+      // A root folder keeps its own separator and gets one more.
+      {"C:\\Morvalen.exe", SETTINGS_PATH_OK, "C:\\\\Morvalen.ini"},
+      {"\\\\server\\share\\Morvalen.exe", SETTINGS_PATH_OK, "\\\\server\\share\\Morvalen.ini"},
+      // 表 ends in a backslash byte.
+      {"C:\\\x95\x5C\\Morvalen.exe", SETTINGS_PATH_OK, "C:\\\x95\x5C\\Morvalen.ini"},
+      {"C:\\", SETTINGS_PATH_NO_FOLDER, ""},
+  };
+  for (const auto& c : cases) {
+    char path[kSettingsPathSize];
+    memset(path, 'x', sizeof path);
+    lstrcpynA(path, c.program, sizeof path);
+    EXPECT_EQ(PlaceSettingsBesideProgram(path), c.result) << c.program;
+    EXPECT_STREQ(path, c.settings) << c.program;
+  }
+}
+
+// The doubled separator names the file in the root, as the profile
+// functions read it.
+TEST(SettingsPath, OfAProgramInARootFolderReachesTheFileThere) {
+  char path[kSettingsPathSize] = "C:\\Morvalen.exe";
+  ASSERT_EQ(PlaceSettingsBesideProgram(path), SETTINGS_PATH_OK);
+  ASSERT_TRUE(SettingsFile(path).WriteText("Hour", "17"));
+  EXPECT_EQ(winsvc::ProfileFile("C:\\Morvalen.ini").ReadInt("Morvalen", "Hour", 0), 17);
+  EXPECT_TRUE(DeleteFileA("C:\\Morvalen.ini"));
 }
 
 TEST(SettingsPath, RootFolderKeepsItsOwnSeparator) {

@@ -158,6 +158,7 @@ TEST_F(SettingDialogTest, WithoutAFileShowsDefaultsAndClosingWritesZeros) {
       })
       .Then(Post(&hwnd, IDOK, BM_CLICK));
   EXPECT_EQ(dialog.Run(script), IDOK);
+  EXPECT_TRUE(dialog.TouchedFile());
   ExpectWritten(folder.Read("Morvalen.ini"), {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, true);
 }
 
@@ -303,6 +304,7 @@ TEST_F(SettingDialogTest, CancelEscAndTheCloseBoxWriteNothing) {
         .Then(Post(&hwnd, way.id, way.message, way.wParam));
     EXPECT_EQ(dialog.Run(script), IDCANCEL);
     EXPECT_EQ(folder.Read("Morvalen.ini"), prepared);
+    EXPECT_FALSE(dialog.TouchedFile());
 
     // The next opening shows the file again, not the discarded changes.
     TestSettingDlg again(ini);
@@ -356,6 +358,7 @@ TEST_F(SettingDialogTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
           return true;
         });
     const INT_PTR result = dialog.Run(script);
+    EXPECT_TRUE(dialog.TouchedFile()) << "a failed save may have written its first keys";
     EXPECT_EQ(box.caption, "Morvalen - Error");
     EXPECT_NE(box.text.find("設定を保存できませんでした"), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(ini), std::string::npos) << "the box names the file: " << box.text;
@@ -394,6 +397,7 @@ TEST_F(SettingDialogTest, APathThatCannotBeFormedIsReportedAndNothingIsTouched) 
     EXPECT_EQ(box.caption, "Morvalen - Error");
     EXPECT_EQ(box.text, c.text);
     EXPECT_FALSE(folder.Exists("Morvalen.ini"));
+    EXPECT_FALSE(dialog.TouchedFile());
   }
 }
 

@@ -1,6 +1,19 @@
 #include "tests/win32/temp_folder.h"
 
 #include <stdio.h>
+#include <wchar.h>
+
+std::string ProgramFolder() {
+  // Split in UTF-16: in code page 932 a backslash byte may be the second
+  // half of a character (表 is 0x95 0x5C), and a test that cut there would
+  // look for its files in some other folder.
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(NULL, module, MAX_PATH);
+  if (wchar_t* last = wcsrchr(module, L'\\')) *last = L'\0';
+  char folder[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, module, -1, folder, sizeof folder, NULL, NULL);
+  return folder;
+}
 
 void RemoveTree(const std::string& folder) {
   const DWORD attributes = GetFileAttributesA(folder.c_str());

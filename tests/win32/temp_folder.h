@@ -23,6 +23,10 @@ class TempFolder {
   std::string path_;
 };
 
+// The folder of the running program, without a trailing separator, as the
+// A functions spell it.
+std::string ProgramFolder();
+
 // A folder with everything in it, or a single file.
 void RemoveTree(const std::string& path);
 // The whole file, or nothing when it cannot be opened.

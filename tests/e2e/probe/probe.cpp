@@ -8,6 +8,10 @@
 //   probe [--desktop NAME] frame            -> the frame's process id
 //   probe [--desktop NAME] counts           -> "handles H gdi G user U"
 //   probe [--desktop NAME] post COMMAND-ID  -> posts WM_COMMAND to the frame
+//   probe [--desktop NAME] tray MESSAGE     -> posts the tray icon's notice of a
+//                                              mouse message (516: right button)
+//   probe [--desktop NAME] close            -> posts WM_CLOSE to the frame alone, as
+//                                              a shutdown tool or an uninstaller does
 //   probe [--desktop NAME] dialogs          -> how many dialogs and boxes it has open
 //   probe [--desktop NAME] close-dialogs    -> cancels each of them, as Esc would
 //
@@ -26,6 +30,8 @@ namespace {
 
 HDESK g_desktop = NULL;
 const char kFrameCaption[] = "Morvalen";
+// The frame's tray callback message, as the shell sends it.
+const UINT kTrayNotify = WM_USER + 100;
 
 struct FrameSearch {
   HWND found;
@@ -169,6 +175,8 @@ int Run(int argc, char** argv) {
   }
   if (strcmp(command, "counts") == 0) return Counts(frame);
   if (strcmp(command, "post") == 0 && argc == 2) return PostMessageA(frame, WM_COMMAND, atoi(argv[1]), 0) ? 0 : 1;
+  if (strcmp(command, "tray") == 0 && argc == 2) return PostMessageA(frame, kTrayNotify, 1, atoi(argv[1])) ? 0 : 1;
+  if (strcmp(command, "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
   if (strcmp(command, "dialogs") == 0) {
     printf("%d\n", CountWindows(ProcessOf(frame), false).dialogs);
     return 0;
