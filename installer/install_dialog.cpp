@@ -4,6 +4,7 @@
 
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "winsvc/process.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"
 
@@ -98,10 +99,7 @@ void RunInstall(HWND dialog) { RunInstall(dialog, InstallServices::Real()); }
 int RunSetup(HINSTANCE instance, InstallServices* services) {
   // The template's progress bar needs its class registered before the dialog
   // is made.
-  INITCOMMONCONTROLSEX controls;
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_PROGRESS_CLASS;
-  InitCommonControlsEx(&controls);
+  winsvc::LoadCommonControls(ICC_PROGRESS_CLASS);
   const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
                                          reinterpret_cast<LPARAM>(services));
   return result == kDialogDone ? 0 : 1;
