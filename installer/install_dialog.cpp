@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "installer/install_run.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
 #include "winsvc/process.h"
@@ -58,11 +59,8 @@ void InitInstallDialog(HWND dialog) {
   install::FormCaption(text, caption);
   SetWindowTextA(dialog, caption);
 
-  // Read with room to spare: a proposed folder longer than a path may be
-  // reaches the field whole enough for the run to refuse it, rather than cut
-  // into another folder's name.
   char folderText[install::kPathSize + 2];
-  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
+  ReadProposedFolder(description, folderText);
   SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), folderText);
 
   const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);

@@ -1,6 +1,8 @@
 #include "installer/services.h"
 
+#include "common/text_format.h"
 #include "installer/resources/resource.h"
+#include "winsvc/errors.h"
 #include "winsvc/files.h"
 #include "winsvc/shell.h"
 #include "winsvc/shell_link.h"
@@ -9,17 +11,26 @@ bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::k
   return winsvc::GetFullPath(text, absolute, sizeof absolute);
 }
 
-bool InstallServices::CreateFolder(const char* path) { return winsvc::CreateFolder(path); }
+DWORD InstallServices::CreateFolder(const char* path) { return winsvc::CreateFolder(path); }
 
 bool InstallServices::IsFolder(const char* path) { return winsvc::IsFolder(path); }
 
-bool InstallServices::CopyFileReplacing(const char* source, const char* destination) {
-  return winsvc::CopyFileReplacing(source, destination);
+bool InstallServices::IsReparsePoint(const char* path) { return winsvc::IsReparsePoint(path); }
+
+DWORD InstallServices::ReplaceWithCopy(const char* source, const char* destination) {
+  return winsvc::ReplaceWithCopy(source, destination);
 }
+
+bool InstallServices::IsInUse(const char* path) { return winsvc::IsInUse(path); }
 
 bool InstallServices::RemoveFile(const char* path) { return winsvc::RemoveFile(path); }
 
 bool InstallServices::IsSameFile(const char* first, const char* second) { return winsvc::IsSameFile(first, second); }
+
+void InstallServices::DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]) {
+  if (!winsvc::DescribeError(code, cause, sizeof cause))
+    FormatText(cause, sizeof cause, TEXT_ERROR_NUMBER, {Arg(static_cast<int32_t>(code))});
+}
 
 bool InstallServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   return winsvc::GetSpecialFolderPath(csidl, path);

@@ -36,4 +36,10 @@ class WideText {
 // that code page (a folder named so could not be reached by the A functions).
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 
+// Writes a UTF-16 text for people to read into a zeroed byte buffer in a code
+// page, never failing: a character without a form takes the code page's
+// nearest one (an accented letter its base letter) or its default character,
+// and a text too long is cut after a whole character.
+void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
+
 }  // namespace winsvc

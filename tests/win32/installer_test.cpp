@@ -7,6 +7,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -124,6 +125,13 @@ class TestServices : public InstallServices {
     failures = text;
   }
 };
+
+// The cause a failure line carries for an error code.
+std::string Cause(DWORD code) {
+  char cause[install::FailureReport::kCauseSize];
+  InstallServices::Real().DescribeError(code, cause);
+  return std::string("（") + cause + "）";
+}
 
 // Every text the status label is given, with the progress bar's position at
 // that moment, caught by subclassing the label.
@@ -537,20 +545,20 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
   const std::string deep = folder.File(std::string(200, 'd'));  // leaves too little room for a long entry
   const Row rows[] = {
       {"source missing", target, false, "Count=2\r\n1=absent.exe\r\n2=tool.exe\r\n", [] {},
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：absent.exe"}, {}},
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：absent.exe" + Cause(ERROR_FILE_NOT_FOUND)}, {}},
       {"destination held open without sharing", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] {
          CreateDirectoryA(target.c_str(), NULL);
          held = CreateFileA((target + "\\tool.exe").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
          ASSERT_NE(held, INVALID_HANDLE_VALUE);
        },
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe（"}, {"tool.exe"}},
       {"destination is a folder", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] { SHCreateDirectoryExA(NULL, (target + "\\tool.exe").c_str(), NULL); },
        {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
       {"target folder cannot be created", folder.File("blocker\\sub"), false, "Count=1\r\n1=tool.exe\r\n",
        [&] { folder.Write("blocker", "a file where a folder should be"); },
-       {std::string(TEXT_FAILED_TARGET_NOT_CREATED) + "：" + folder.File("blocker\\sub\\"),
+       {std::string(TEXT_FAILED_TARGET_NOT_CREATED) + "：" + folder.File("blocker\\sub\\") + Cause(ERROR_PATH_NOT_FOUND),
         std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"},
        {"tool.exe"}},
       {"installing into the current directory", ".", false, "Count=1\r\n1=tool.exe\r\n", [] {},
@@ -617,6 +625,206 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
         RemoveTree(folder.File(name));
       }
     SetCurrentDirectoryA(package.c_str());
+  }
+}
+
+// ---- The guarded move: links, full or held files, long folders -----------
+
+// What a run leaves in a folder, by name: a temporary copy would show here.
+std::vector<std::string> SortedNames(const std::string& path) {
+  std::vector<std::string> names = FolderNames(path);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class GuardedMoveTest : public InstallerTest {
+ protected:
+  const std::string target = folder.File("target");
+  const std::string outside = folder.File("outside");
+
+  void DescribeFiles(const std::string& files) {
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target + "\r\n[FILES]\r\n" + files +
+             "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
+  }
+  bool HasLine(const std::string& line) { return services.failures.find("\r\n" + line) != std::string::npos; }
+};
+
+TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
+  CreateDirectoryA(outside.c_str(), NULL);
+  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
+  RemoveTree(folder.File("probe"));
+
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string expectLine;
+    bool otherFilesMove;  // the run goes on with the entries after a refused one
+  } rows[] = {
+      // A folder of the package that leads elsewhere: the copy would take
+      // an outside file, the deletion would then remove it.
+      {"package folder is a link",
+       [&] {
+         folder.Write("outside\\x.txt", "not ours");
+         ASSERT_TRUE(MakeLink(folder.File("package\\sub"), outside, true));
+         SHCreateDirectoryExA(NULL, (target + "\\sub").c_str(), NULL);
+       },
+       std::string(TEXT_FAILED_FILE_IN_LINK) + "：sub\\x.txt", true},
+      {"target subfolder is a link",
+       [&] {
+         SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
+         Package("sub\\x.txt", "ours");
+         CreateDirectoryA(target.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\sub", outside, true));
+       },
+       std::string(TEXT_FAILED_FILE_IN_LINK) + "：sub\\x.txt", true},
+      {"destination is a link",
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\tool.exe", outside, true));
+       },
+       std::string(TEXT_FAILED_FILE_IN_LINK) + "：tool.exe", false},
+      // Where the target folder was to be made: every file would land
+      // elsewhere, so none moves and no shortcut points there.
+      {"target folder is a link", [&] { ASSERT_TRUE(MakeLink(target, outside, true)); },
+       std::string(TEXT_FAILED_TARGET_IS_LINK) + "：" + target + "\\", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.startup = folder.File("startup");
+    services.fakeLinks = true;
+    DescribeFiles("Count=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    row.arrange();
+    const std::vector<std::string> outsideBefore = SortedNames(outside);
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
+    EXPECT_EQ(SortedNames(outside), outsideBefore);
+    EXPECT_EQ(folder.Read("outside\\x.txt"), folder.Exists("outside\\x.txt") ? "not ours" : "");
+    if (folder.Exists("package\\sub\\x.txt") || row.expectLine.find("sub\\x.txt") != std::string::npos) {
+      EXPECT_FALSE(folder.Exists("target\\sub\\x.txt") && !IsFolder(folder.File("target\\sub")));
+    }
+    if (row.otherFilesMove) {
+      EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+      EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+    } else {
+      EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    }
+    if (row.expectLine.find(TEXT_FAILED_TARGET_IS_LINK) == 0) {
+      EXPECT_TRUE(services.links.empty());
+    }
+
+    RemoveTree(target);
+    RemoveTree(folder.File("package\\sub"));
+    RemoveTree(outside);
+    CreateDirectoryA(outside.c_str(), NULL);
+  }
+}
+
+TEST_F(GuardedMoveTest, AnOlderFileIsReplacedByACompleteCopy) {
+  DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool, the new one");
+  CreateDirectoryA(target.c_str(), NULL);
+  folder.Write("target\\tool.exe", "MZ old");
+  services.fakeLinks = true;
+  EXPECT_EQ(RunSetupAndPress(services, IDOK), 0) << services.failures;
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool, the new one");
+  EXPECT_EQ(SortedNames(target), std::vector<std::string>{"tool.exe"});
+  EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+}
+
+// The old file stays exactly as it was, the source too, and no temporary
+// copy is left beside the destination.
+TEST_F(GuardedMoveTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
+  HANDLE held = INVALID_HANDLE_VALUE;
+  const struct {
+    const char* name;
+    const char* entry;
+    std::function<void(const std::string&)> arrange;  // given the destination
+    std::string expectLine;
+  } rows[] = {
+      // As a running program's executable is held: read, never written.
+      {"the program held as when it runs", SETUP_PROGRAM_FILE,
+       [&](const std::string& path) {
+         held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+       },
+       TEXT_FAILED_PROGRAM_RUNNING},
+      {"another file held the same way", "tool.exe",
+       [&](const std::string& path) {
+         held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+       },
+       // Windows and Wine name the cause differently here.
+       std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe（"},
+      {"the program read-only, not running", SETUP_PROGRAM_FILE,
+       [&](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
+       std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：" + SETUP_PROGRAM_FILE + Cause(ERROR_ACCESS_DENIED)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.fakeLinks = true;
+    DescribeFiles(std::string("Count=1\r\n1=") + row.entry + "\r\n");
+    Package(row.entry, "MZ new");
+    CreateDirectoryA(target.c_str(), NULL);
+    folder.Write("target\\" + std::string(row.entry), "MZ old");
+    const std::string destination = target + "\\" + row.entry;
+    row.arrange(destination);
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+    EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
+    SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadWholeFile(destination), "MZ old");
+    EXPECT_EQ(SortedNames(target), std::vector<std::string>{row.entry});
+    EXPECT_EQ(folder.Read("package\\" + std::string(row.entry)), "MZ new");
+    RemoveTree(target);
+    RemoveTree(folder.File("package\\" + std::string(row.entry)));
+  }
+}
+
+// CreateDirectory makes no folder over 248 characters; a double-byte
+// character counts once, however many bytes it takes.
+TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
+  const std::string base = folder.path() + "\\";
+  ASSERT_LT(base.size(), 120u);
+  const std::string pad248(248 - base.size(), 'f');
+  const std::string pad249(249 - base.size(), 'f');
+  // ソフト over and over: 250 bytes, fewer than 248 characters.
+  std::string doubleBytes;
+  while (base.size() + doubleBytes.size() + 6 <= 250) doubleBytes += kSoft;
+  doubleBytes += std::string(250 - base.size() - doubleBytes.size(), 'f');
+  const struct {
+    const char* name;
+    std::string folderText;
+    bool made;
+  } rows[] = {
+      {"248 characters", base + pad248, true},
+      {"249 characters", base + pad249, false},
+      {"over 248 bytes in fewer characters", base + doubleBytes, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.fakeLinks = true;
+    Describe("[FILES]\r\nCount=1\r\n1=t\r\n");
+    Package("t", "tiny");
+    const int exitCode = RunSetupAndPress(services, IDOK, row.folderText);
+    EXPECT_EQ(IsFolder(row.folderText), row.made);
+    if (row.made) {
+      EXPECT_EQ(exitCode, 0) << services.failures;
+      EXPECT_EQ(ReadWholeFile(row.folderText + "\\t"), "tiny");
+    } else {
+      EXPECT_EQ(exitCode, 1);
+      EXPECT_TRUE(HasLine(std::string(TEXT_FAILED_TARGET_TOO_LONG) + "：" + row.folderText + "\\")) << services.failures;
+      EXPECT_EQ(services.failures.find(TEXT_FAILED_TARGET_NOT_CREATED), std::string::npos) << services.failures;
+      EXPECT_EQ(folder.Read("package\\t"), "tiny");
+    }
+    RemoveTree(row.folderText);
   }
 }
 

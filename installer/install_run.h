@@ -1,0 +1,40 @@
+// The installation run, shared by the install button and the silent command:
+// what it is given, where it reports its progress, and the run itself.
+#pragma once
+#include <windows.h>
+
+#include "installer/report.h"
+#include "installer/rules.h"
+#include "installer/services.h"
+#include "winsvc/profile.h"
+
+// The folder text and the two check states a run works with.
+struct InstallChoices {
+  // Two bytes more than a path may have: whatever a read cuts at a character
+  // boundary, a text of 260 bytes or more still reads as too long, rather
+  // than cut into another folder's name.
+  char folderText[install::kPathSize + 2];
+  bool desktopLinks;
+  bool startupLinks;
+};
+
+// The description's proposed folder, read into the folder text.
+void ReadProposedFolder(const winsvc::ProfileFile& description, char (&folderText)[install::kPathSize + 2]);
+
+// Where a run shows how far it is: the dialog's status label and progress
+// bar. The silent command shows nothing and keeps the defaults.
+class InstallProgress {
+ public:
+  virtual void Status(const char*) {}
+  virtual void SetStep(int) {}
+  virtual void Step() {}
+  virtual void Complete() {}
+
+ protected:
+  ~InstallProgress() {}
+};
+
+// The run: the folder chain, the file moves, the shortcuts of the checked
+// kinds. Whatever it could not do is added to the report.
+void PerformInstall(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
+                    install::FailureReport& report);
