@@ -6,6 +6,7 @@
 #include "winsvc/files.h"
 #include "winsvc/shell.h"
 #include "winsvc/shell_link.h"
+#include "winsvc/text.h"
 
 bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) {
   return winsvc::GetFullPath(text, absolute, sizeof absolute);
@@ -46,6 +47,20 @@ void InstallServices::ShowCompletion(HWND dialog) {
 
 void InstallServices::ShowFailures(HWND dialog, const char* text) {
   MessageBoxA(dialog, text, TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
+}
+
+bool InstallServices::LogFailures(const char* text) {
+  // Every character of code page 932 takes at most three bytes in UTF-8; the
+  // list ends with a line break, as a text file's last line does.
+  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+  static const char kLineBreak[] = "\r\n";
+  char log[sizeof kByteOrderMark - 1 + 3 * install::FailureReport::kTextSize + sizeof kLineBreak];
+  lstrcpyA(log, kByteOrderMark);
+  const int start = sizeof kByteOrderMark - 1;
+  const winsvc::WideText wide(text);
+  if (!winsvc::ToBytes(wide, CP_UTF8, log + start, sizeof log - start - (sizeof kLineBreak - 1))) return false;
+  lstrcatA(log, kLineBreak);
+  return winsvc::ReplaceWithBytes(SETUP_LOG_PATH, log, lstrlenA(log));
 }
 
 namespace {

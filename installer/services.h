@@ -29,6 +29,9 @@ class InstallServices : public install::AbsolutePathMaker {
   // The boxes that end a run, owned by the dialog.
   virtual void ShowCompletion(HWND dialog);
   virtual void ShowFailures(HWND dialog, const char* text);
+  // What a silent run leaves instead of the box: the failure list in
+  // setup.log, UTF-8 with a byte order mark. False when it was not written.
+  virtual bool LogFailures(const char* text);
 
   static InstallServices& Real();
 

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "installer/install_dialog.h"
+#include "installer/silent.h"
 #include "winsvc/process.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   winsvc::RestrictDllSearch();
-  return RunSetup(instance, NULL);
+  return RunSetupCommand(instance, winsvc::CommandLine(), NULL);
 }

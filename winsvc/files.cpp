@@ -144,4 +144,22 @@ bool IsSameFile(const char* first, const char* second) {
          one.nFileIndexLow == other.nFileIndexLow;
 }
 
+bool ReplaceWithBytes(const char* path, const void* bytes, DWORD size) {
+  if (IsReadOnly(path)) return false;
+  char temporary[MAX_PATH];
+  const DWORD error = MakeTemporaryBeside(path, temporary, [bytes, size](const char* name) -> DWORD {
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD written = 0;
+    DWORD writeError = 0;
+    if (!WriteFile(file, bytes, size, &written, NULL))
+      writeError = GetLastError();
+    else if (written != size)
+      writeError = ERROR_DISK_FULL;
+    if (!CloseHandle(file) && writeError == 0) writeError = GetLastError();
+    return writeError;
+  });
+  return error == 0 && RenameOver(temporary, path) == 0;
+}
+
 }  // namespace winsvc

@@ -42,4 +42,9 @@ bool IsInUse(const char* path);
 // volume and the file index agree. False when either cannot be opened.
 bool IsSameFile(const char* first, const char* second);
 
+// Writes bytes as the whole file at path, replacing one there in one step as
+// ReplaceWithCopy does; a link planted under the name is replaced, never
+// written through. False when the file was not written.
+bool ReplaceWithBytes(const char* path, const void* bytes, DWORD size);
+
 }  // namespace winsvc

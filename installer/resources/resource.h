@@ -71,6 +71,9 @@
 #define SETUP_PROGRAM_NAME "Morvalen"
 #define SETUP_PROGRAM_FILE SETUP_PROGRAM_NAME ".exe"
 
+// The silent run's failure list, in the current directory.
+#define SETUP_LOG_PATH ".\\setup.log"
+
 // The setup description and its sections and keys.
 #define SETUP_DESCRIPTION_PATH ".\\setup.ini"
 #define SETUP_SECTION_APP "APP"

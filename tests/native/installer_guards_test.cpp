@@ -1,9 +1,10 @@
-// The installer's guards, without a window system.
+// The installer's guards and its command line, without a window system.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "installer/command_line.h"
 #include "installer/guards.h"
 #include "installer/report.h"
 #include "installer/resources/resource.h"
@@ -98,6 +99,52 @@ TEST(Report, ALineWithItsCauseIsLeftOutWholeWhenItDoesNotFit) {
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(body.size() % line.size(), 0u);
   for (size_t at = 0; at < body.size(); at += line.size()) EXPECT_EQ(body.compare(at, line.size(), line), 0);
+}
+
+TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
+  const struct {
+    const wchar_t* line;
+    install::SetupMode mode;
+    const wchar_t* folder;  // null: the description's
+  } cases[] = {
+      {L"setup.exe", install::SETUP_DIALOG, nullptr},
+      {L"setup.exe   \t", install::SETUP_DIALOG, nullptr},
+      {L"\"C:\\a b\\setup.exe\"", install::SETUP_DIALOG, nullptr},
+      {L"\"C:\\a b\\setup.exe\"   ", install::SETUP_DIALOG, nullptr},
+      {L"setup.exe /S", install::SETUP_SILENT, nullptr},
+      {L"setup.exe /s  ", install::SETUP_SILENT, nullptr},
+      {L"\"C:\\a b\\setup.exe\"/S", install::SETUP_SILENT, nullptr},
+      {L"\"C:\\a b\\setup.exe\" /S /D=C:\\Program Files\\Morvalen", install::SETUP_SILENT,
+       L"C:\\Program Files\\Morvalen"},
+      {L"setup.exe /S /d=D:\\x y  ", install::SETUP_SILENT, L"D:\\x y  "},
+      {L"setup.exe /S\t/D=x", install::SETUP_SILENT, L"x"},
+      {L"setup.exe /S /D=", install::SETUP_SILENT, L""},
+      // The rest of the line is the folder, whatever it holds.
+      {L"setup.exe /S /D=\"C:\\x\"", install::SETUP_SILENT, L"\"C:\\x\""},
+      {L"setup.exe /S /D=C:\\x /S", install::SETUP_SILENT, L"C:\\x /S"},
+      {L"setup.exe /S /D=\x30bd\x30d5\x30c8", install::SETUP_SILENT, L"\x30bd\x30d5\x30c8"},
+  };
+  for (const auto& c : cases) {
+    const install::SetupCommand command = install::ParseSetupCommand(c.line);
+    EXPECT_EQ(command.mode, c.mode) << c.line;
+    if (c.folder == nullptr) {
+      EXPECT_EQ(command.folder, nullptr) << c.line;
+    } else {
+      ASSERT_NE(command.folder, nullptr) << c.line;
+      EXPECT_EQ(std::wstring(command.folder), c.folder) << c.line;
+    }
+  }
+}
+
+TEST(CommandLine, AnythingElseIsNotUnderstood) {
+  const wchar_t* lines[] = {
+      L"setup.exe /D=C:\\x",   L"setup.exe /S /X",    L"setup.exe /SD",      L"setup.exe /S /D C:\\x",
+      L"setup.exe /?",         L"setup.exe S",        L"setup.exe /S /S",    L"setup.exe /D=x /S",
+      L"setup.exe -S",         L"setup.exe /",        L"setup.exe /S /D",    L"setup.exe /S/D=x",
+      L"\"setup.exe\" x",      L"setup.exe /S x",     L"setup.exe //S",
+  };
+  for (const wchar_t* line : lines)
+    EXPECT_EQ(install::ParseSetupCommand(line).mode, install::SETUP_NOT_UNDERSTOOD) << line;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "installer/report.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "installer/silent.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/files.h"
 #include "winsvc/shell_link.h"
@@ -107,6 +108,7 @@ class TestServices : public InstallServices {
   int completions = 0;
   int failureBoxes = 0;
   std::string failures;
+  int logs = 0;
 
   bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
     ZeroMemory(path, sizeof path);
@@ -123,6 +125,11 @@ class TestServices : public InstallServices {
   void ShowFailures(HWND, const char* text) override {
     ++failureBoxes;
     failures = text;
+  }
+  bool LogFailures(const char* text) override {
+    ++logs;
+    failures = text;
+    return InstallServices::LogFailures(text);
   }
 };
 
@@ -826,6 +833,151 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
     }
     RemoveTree(row.folderText);
   }
+}
+
+// ---- The silent command --------------------------------------------------
+
+std::wstring Wide(const std::string& text) {
+  WCHAR wide[1024] = {};
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 1024);
+  return wide;
+}
+
+// Counts the windows made on this thread, leaving out message-only ones
+// (the apartment window COM makes for the shortcut writer is one).
+struct WindowWatch {
+  static int created;
+  static HWND messageRoot;
+  HHOOK hook;
+  WindowWatch() {
+    // The parent every message-only window has, found through one of our own.
+    HWND probe = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+    messageRoot = GetAncestor(probe, GA_PARENT);
+    DestroyWindow(probe);
+    created = 0;
+    hook = SetWindowsHookExA(WH_CBT, Count, NULL, GetCurrentThreadId());
+  }
+  ~WindowWatch() { UnhookWindowsHookEx(hook); }
+  static LRESULT CALLBACK Count(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      const HWND parent = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent;
+      if (parent != HWND_MESSAGE && parent != messageRoot) ++created;
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
+  }
+};
+int WindowWatch::created = 0;
+HWND WindowWatch::messageRoot = NULL;
+
+class SilentSetupTest : public GuardedMoveTest {
+ protected:
+  int Run(const std::wstring& arguments) {
+    return RunSetupCommand(GetModuleHandleA(NULL), (L"\"C:\\some where\\setup.exe\" " + arguments).c_str(),
+                           &services);
+  }
+  std::vector<std::string> PackageNames() { return SortedNames(package); }
+};
+
+TEST_F(SilentSetupTest, SlashSInstallsAsTheButtonWouldWithNoWindow) {
+  // The check boxes' first states: desktop checked, Startup not.
+  Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target +
+           "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n"
+           "[STARTUP]\r\nCount=0\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  int exitCode;
+  {
+    WindowWatch watch;
+    exitCode = Run(L"/S");
+  }
+  EXPECT_EQ(exitCode, kSilentDone) << services.failures;
+  EXPECT_EQ(WindowWatch::created, 0);
+  EXPECT_EQ(services.completions + services.failureBoxes + services.logs, 0);
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), target + "\\tool.exe");
+  EXPECT_FALSE(folder.Exists("startup\\tool.lnk"));
+  EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini"}));
+}
+
+TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  const std::string chosen = folder.File("my apps\\") + kSoft + " kit";
+  EXPECT_EQ(Run(L"/s /D=" + Wide(chosen)), kSilentDone) << services.failures;
+  EXPECT_EQ(ReadWholeFile(chosen + "\\tool.exe"), "MZ tool");
+  EXPECT_FALSE(folder.Exists("target"));
+}
+
+TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
+  Describe("[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  folder.Write("blocker", "a file where a folder should be");
+  folder.Write("outside.txt", "not ours");
+  const bool linked = MakeLink(folder.File("package\\setup.log"), folder.File("outside.txt"), false);
+  if (!linked) Package("setup.log", "an older log");
+  const struct {
+    const char* name;
+    std::wstring arguments;
+  } rows[] = {{"folder given", L"/S /D=" + Wide(folder.File("blocker\\sub"))}, {"no folder at all", L"/S"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(Run(row.arguments), kSilentIncomplete);
+    EXPECT_EQ(services.logs, 1);
+    EXPECT_EQ(services.completions + services.failureBoxes, 0);
+
+    // UTF-8 with its byte order mark: the list as the box would show it.
+    const std::string log = folder.Read("package\\setup.log");
+    ASSERT_EQ(log.compare(0, 3, "\xEF\xBB\xBF"), 0);
+    WCHAR wide[4096] = {};
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, log.c_str() + 3, -1, wide, 4096);
+    char bytes[4096] = {};
+    WideCharToMultiByte(932, 0, wide, -1, bytes, sizeof bytes, NULL, NULL);
+    EXPECT_EQ(std::string(bytes), services.failures + "\r\n");
+    EXPECT_EQ(services.failures.find(TEXT_FAILED_HEADING), 0u);
+
+    // Nothing else beside it: the package holds what it held.
+    EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log", "tool.exe"}));
+    EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    EXPECT_EQ(folder.Read("outside.txt"), "not ours") << "written through a link";
+  }
+  EXPECT_NE(services.failures.find(TEXT_FAILED_TARGET_EMPTY), std::string::npos);
+}
+
+TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  const std::wstring lines[] = {L"/X", L"/D=" + Wide(target), L"/S /D", L"/S /S",
+                                // é has no form in the system's code page 932.
+                                L"/S /D=" + Wide(folder.path()) + L"\\caf\x00e9"};
+  for (const std::wstring& arguments : lines) {
+    int exitCode;
+    {
+      WindowWatch watch;
+      exitCode = Run(arguments);
+      EXPECT_EQ(WindowWatch::created, 0);
+    }
+    EXPECT_EQ(exitCode, kCommandNotUnderstood);
+    EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "tool.exe"}));
+    EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"desktop", "package", "startup"}));
+    EXPECT_EQ(services.completions + services.failureBoxes + services.logs, 0);
+  }
+}
+
+TEST_F(SilentSetupTest, WithoutArgumentsTheDialogRunsAsBefore) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  for (const wchar_t* line : {L"setup.exe", L"\"C:\\some where\\setup.exe\"   "}) {
+    Clicker::folderText.clear();
+    Clicker::button = IDCANCEL;
+    SetTimer(NULL, 0, 1, Clicker::Tick);
+    EXPECT_EQ(RunSetupCommand(GetModuleHandleA(NULL), line, &services), 0);
+  }
+  Clicker::button = IDOK;
+  SetTimer(NULL, 0, 1, Clicker::Tick);
+  EXPECT_EQ(RunSetupCommand(GetModuleHandleA(NULL), L"setup.exe", &services), 0);
+  EXPECT_EQ(services.completions, 1);
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+  EXPECT_EQ(services.logs, 0);
 }
 
 // ---- The shell link writer ---------------------------------------------
