@@ -31,15 +31,22 @@ bool IsSwitch(const wchar_t* p, wchar_t upper) {
 }  // namespace
 
 SetupCommand ParseSetupCommand(const wchar_t* commandLine) {
-  const SetupCommand dialog = {SETUP_DIALOG, nullptr};
-  const SetupCommand notUnderstood = {SETUP_NOT_UNDERSTOOD, nullptr};
+  const SetupCommand dialog = {SETUP_DIALOG, nullptr, 0};
+  const SetupCommand notUnderstood = {SETUP_NOT_UNDERSTOOD, nullptr, 0};
   const wchar_t* p = SkipBlanks(SkipProgramName(commandLine));
   if (*p == L'\0') return dialog;
   if (!IsSwitch(p, L'S') || (p[2] != L'\0' && !IsBlank(p[2]))) return notUnderstood;
   p = SkipBlanks(p + 2);
-  if (*p == L'\0') return {SETUP_SILENT, nullptr};
-  if (!IsSwitch(p, L'D') || p[2] != L'=') return notUnderstood;
-  return {SETUP_SILENT, p + 3};
+  if (*p == L'\0') return {SETUP_SILENT, nullptr, 0};
+  if (IsSwitch(p, L'D') && p[2] == L'=') return {SETUP_SILENT, p + 3, wcslen(p + 3)};
+  // The whole switch in quotes, the closing one last on the line.
+  if (p[0] == L'"' && IsSwitch(p + 1, L'D') && p[3] == L'=') {
+    const wchar_t* folder = p + 4;
+    const wchar_t* end = folder + wcslen(folder);
+    while (end > folder && IsBlank(end[-1])) --end;
+    if (end > folder && end[-1] == L'"') return {SETUP_SILENT, folder, static_cast<size_t>(end - 1 - folder)};
+  }
+  return notUnderstood;
 }
 
 }  // namespace install

@@ -14,25 +14,29 @@ namespace {
 // read; false when a character has no form there, since a stand-in could
 // name another folder. A text too long is cut only past the length the run
 // refuses.
-bool TakeFolder(const wchar_t* folder, char (&folderText)[install::kPathSize + 2]) {
-  const size_t length = wcslen(folder);
+bool TakeFolder(const wchar_t* folder, size_t length, char (&folderText)[install::kPathSize + 2]) {
+  wchar_t* text = new wchar_t[length + 1];
+  memcpy(text, folder, length * sizeof *text);
+  text[length] = L'\0';
   // Three bytes a character at most, in any code page the system may use.
-  char* bytes = new char[3 * length + 1];
-  const bool converted = winsvc::ToBytes(folder, GetACP(), bytes, static_cast<int>(3 * length + 1));
+  const int size = static_cast<int>(3 * length + 1);
+  char* bytes = new char[size];
+  const bool converted = winsvc::ToBytes(text, GetACP(), bytes, size);
   if (converted) lstrcpynA(folderText, bytes, sizeof folderText);
   delete[] bytes;
+  delete[] text;
   return converted;
 }
 
 class NoProgress : public InstallProgress {};
 
-int RunSilent(const wchar_t* folder, InstallServices& services) {
+int RunSilent(const install::SetupCommand& command, InstallServices& services) {
   InstallChoices choices;
   memset(&choices, 0, sizeof choices);
   const winsvc::ProfileFile description(SETUP_DESCRIPTION_PATH);
-  if (folder == nullptr)
+  if (command.folder == nullptr)
     ReadProposedFolder(description, choices.folderText);
-  else if (!TakeFolder(folder, choices.folderText))
+  else if (!TakeFolder(command.folder, command.folderLength, choices.folderText))
     return kCommandNotUnderstood;
   choices.desktopLinks =
       install::CheckBoxStartsChecked(description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0));
@@ -55,7 +59,7 @@ int RunSetupCommand(HINSTANCE instance, const wchar_t* commandLine, InstallServi
     case install::SETUP_DIALOG:
       return RunSetup(instance, services);
     case install::SETUP_SILENT:
-      return RunSilent(command.folder, services ? *services : InstallServices::Real());
+      return RunSilent(command, services ? *services : InstallServices::Real());
     case install::SETUP_NOT_UNDERSTOOD:
       break;
   }

@@ -123,6 +123,10 @@ TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
       {L"setup.exe /S /D=\"C:\\x\"", install::SETUP_SILENT, L"\"C:\\x\""},
       {L"setup.exe /S /D=C:\\x /S", install::SETUP_SILENT, L"C:\\x /S"},
       {L"setup.exe /S /D=\x30bd\x30d5\x30c8", install::SETUP_SILENT, L"\x30bd\x30d5\x30c8"},
+      // The whole switch quoted, as tools quote an argument with blanks.
+      {L"setup.exe /S \"/D=C:\\Program Files\\Morvalen\"", install::SETUP_SILENT, L"C:\\Program Files\\Morvalen"},
+      {L"setup.exe /S \"/d=C:\\a b\"  ", install::SETUP_SILENT, L"C:\\a b"},
+      {L"setup.exe /S \"/D=\"", install::SETUP_SILENT, L""},
   };
   for (const auto& c : cases) {
     const install::SetupCommand command = install::ParseSetupCommand(c.line);
@@ -131,7 +135,7 @@ TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
       EXPECT_EQ(command.folder, nullptr) << c.line;
     } else {
       ASSERT_NE(command.folder, nullptr) << c.line;
-      EXPECT_EQ(std::wstring(command.folder), c.folder) << c.line;
+      EXPECT_EQ(std::wstring(command.folder, command.folderLength), c.folder) << c.line;
     }
   }
 }
@@ -142,6 +146,8 @@ TEST(CommandLine, AnythingElseIsNotUnderstood) {
       L"setup.exe /?",         L"setup.exe S",        L"setup.exe /S /S",    L"setup.exe /D=x /S",
       L"setup.exe -S",         L"setup.exe /",        L"setup.exe /S /D",    L"setup.exe /S/D=x",
       L"\"setup.exe\" x",      L"setup.exe /S x",     L"setup.exe //S",
+      // A quoted switch must close at the end of the line.
+      L"setup.exe /S \"/D=C:\\x", L"setup.exe /S \"/D=C:\\x\" y", L"setup.exe /S \"/D",
   };
   for (const wchar_t* line : lines)
     EXPECT_EQ(install::ParseSetupCommand(line).mode, install::SETUP_NOT_UNDERSTOOD) << line;
