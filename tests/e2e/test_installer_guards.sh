@@ -65,20 +65,28 @@ silent() {  # silent PACKAGE ARGS...: setup.exe's exit code
 # imports the first and its uxtheme delay-loads the second, both looked for
 # beside the program whatever the program does (Windows' own do neither).
 plant() { local name; for name in uxtheme cryptbase dwmapi; do cp "$planted" "$1/$name.dll"; done; }
-# loaded_from TRACE PROGRAM FOLDER: the DLLs PROGRAM's process loaded from
-# FOLDER, itself left out.
-loaded_from() {
-  local pid
-  pid=$(grep -a -i "Loaded L\".*\\\\\\\\$2\"" "$1" | head -1 | cut -d: -f1)
-  grep -a "^$pid:" "$1" | grep -a 'Loaded L"' | tr 'A-Z' 'a-z' | grep -a -F "$3\\\\" |
+# With +pid each trace line begins with its process id.
+pid_of() {  # pid_of TRACE PROGRAM: the process that loaded PROGRAM
+  grep -a -i "Loaded L\".*\\\\\\\\$2\"" "$1" | head -1 | cut -d: -f1
+}
+loaded_from() {  # loaded_from TRACE PROGRAM FOLDER: the DLLs its process loaded from FOLDER, itself left out
+  grep -a "^$(pid_of "$1" "$2"):" "$1" | grep -a 'Loaded L"' | tr 'A-Z' 'a-z' | grep -a -F "$3\\\\" |
     sed 's/.*loaded l"\([^"]*\)".*/\1/' | grep -a -v -i "$2\$" | sort -u
 }
-comctl32_of() {  # comctl32_of TRACE PROGRAM: where PROGRAM's common controls came from
-  local pid
-  pid=$(grep -a -i "Loaded L\".*\\\\\\\\$2\"" "$1" | head -1 | cut -d: -f1)
-  grep -a "^$pid:" "$1" | grep -a -i 'Loaded L"[^"]*comctl32.dll"' | head -1 | sed 's/.*Loaded L"\([^"]*\)".*/\1/'
+comctl32_of() {  # comctl32_of TRACE PROGRAM: where its common controls came from
+  grep -a "^$(pid_of "$1" "$2"):" "$1" | grep -a -i 'Loaded L"[^"]*comctl32.dll"' | head -1 |
+    sed 's/.*Loaded L"\([^"]*\)".*/\1/'
 }
 side_by_side_6() { echo "$1" | grep -q -i 'winsxs\\\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6\.0\.'; }
+check_loads() {  # check_loads TRACE PROGRAM FOLDER: no planted DLL, and the common controls 6
+  local folder controls
+  folder=$(traced "$3")
+  echo "   $2 loaded from its folder: $(loaded_from "$1" "$2" "$folder" | tr '\n' ' ')"
+  check "$2 ran, and loads no planted DLL" test -n "$(pid_of "$1" "$2")" -a -z "$(loaded_from "$1" "$2" "$folder")"
+  controls=$(comctl32_of "$1" "$2")
+  echo "   $2's common controls: $controls"
+  check "$2's common controls are version 6" side_by_side_6 "$controls"
+}
 
 package=$(fresh_package planted)
 plant "$package"
@@ -92,13 +100,7 @@ if drive wait-window "$title" 60 >/dev/null; then
   drive click "$title" 2 >/dev/null
   drive wait-gone "$title" 20
 fi
-folder=$(traced "$package")
-echo "   setup.exe loaded from its folder: $(loaded_from "$work/setup-trace.log" setup.exe "$folder" | tr '\n' ' ')"
-check "setup.exe loads no planted DLL" \
-  test -z "$(loaded_from "$work/setup-trace.log" setup.exe "$folder")"
-controls=$(comctl32_of "$work/setup-trace.log" setup.exe)
-echo "   setup.exe's common controls: $controls"
-check "setup.exe's common controls are version 6" side_by_side_6 "$controls"
+check_loads "$work/setup-trace.log" setup.exe "$package"
 
 # The tray program opens its settings dialog at start: the common controls
 # come in then, at run time.
@@ -114,13 +116,7 @@ probe close-dialogs
 sleep 0.5
 probe post 57665  # the menu's exit
 wait_for 15 eval '! probe frame'
-folder=$(traced "$app")
-echo "   Morvalen.exe loaded from its folder: $(loaded_from "$work/morvalen-trace.log" Morvalen.exe "$folder" | tr '\n' ' ')"
-check "Morvalen.exe loads no planted DLL" \
-  test -z "$(loaded_from "$work/morvalen-trace.log" Morvalen.exe "$folder")"
-controls=$(comctl32_of "$work/morvalen-trace.log" Morvalen.exe)
-echo "   Morvalen.exe's common controls: $controls"
-check "Morvalen.exe's common controls, loaded at run time, are version 6" side_by_side_6 "$controls"
+check_loads "$work/morvalen-trace.log" Morvalen.exe "$app"
 
 # --- A folder link in the package -------------------------------------------
 package=$(fresh_package link)
