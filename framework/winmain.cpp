@@ -3,5 +3,9 @@
 #include <windows.h>
 
 #include "framework/app.h"
+#include "winsvc/process.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return AfxWinMain(instance); }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  winsvc::RestrictDllSearch();
+  return AfxWinMain(instance);
+}

@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include "common/text_format.h"
+#include "installer/install_run.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
-#include "winsvc/code_page.h"
+#include "winsvc/process.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"
 #include "winsvc/text.h"
@@ -23,28 +23,6 @@ void InitCheckBox(HWND dialog, int id, int count) {
     SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
   else
     EnableWindow(box, FALSE);
-}
-
-// setup.ini's proposed folder is a code page 932 text, and the field holds
-// paths in the system's code page. One that code page cannot hold is
-// refused, naming it, and the field starts empty: a guessed character would
-// name another folder.
-void ProposeFolder(HWND dialog, const winsvc::ProfileFile& description) {
-  // Read with room to spare: a proposed folder longer than a path may be
-  // reaches the field whole enough for the run to refuse it, rather than cut
-  // into another folder's name.
-  char folderText[install::kPathSize + 2];
-  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
-  // No code page takes more than three bytes for a character of code page 932.
-  char field[3 * sizeof folderText];
-  if (winsvc::ConvertText(folderText, winsvc::kTextCodePage, winsvc::SystemCodePage(), field, sizeof field) ==
-      winsvc::TEXT_CONVERTED) {
-    SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), field);
-    return;
-  }
-  char text[sizeof TEXT_DEFAULT_PATH_NO_FORM + sizeof folderText];
-  FormatText(text, sizeof text, TEXT_DEFAULT_PATH_NO_FORM, {Arg(folderText)});
-  ServicesOf(dialog).ShowRefusal(dialog, text);
 }
 
 }  // namespace
@@ -82,7 +60,10 @@ void InitInstallDialog(HWND dialog) {
   install::FormCaption(CharRule::CodePage932(), text, caption);
   SetWindowTextA(dialog, caption);
 
-  ProposeFolder(dialog, description);
+  ProposedFolder proposed;
+  ReadProposedFolder(description, proposed);
+  SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), proposed.folder);
+  if (proposed.refusal[0]) ServicesOf(dialog).ShowRefusal(dialog, proposed.refusal);
 
   const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
   const int startup = description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);
@@ -130,10 +111,7 @@ void RunInstall(HWND dialog) { RunInstall(dialog, InstallServices::Real()); }
 int RunSetup(HINSTANCE instance, InstallServices* services) {
   // The template's progress bar needs its class registered before the dialog
   // is made.
-  INITCOMMONCONTROLSEX controls;
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_PROGRESS_CLASS;
-  InitCommonControlsEx(&controls);
+  winsvc::LoadCommonControls(ICC_PROGRESS_CLASS);
   const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
                                          reinterpret_cast<LPARAM>(services));
   return result == kDialogDone ? 0 : 1;

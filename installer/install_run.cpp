@@ -1,45 +1,35 @@
 // The installation run: the folder chain, the file moves, the shortcuts.
-#include "installer/install_dialog.h"
+#include "installer/install_run.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
 #include <string.h>
 
-#include "installer/report.h"
+#include "common/text_format.h"
+#include "installer/guards.h"
+#include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
-#include "installer/rules.h"
 #include "winsvc/code_page.h"
-#include "winsvc/profile.h"
 #include "winsvc/text.h"
 
 namespace {
 
 using install::kPathSize;
 
-// The box's texts are code page 932; the paths and entries it names are in
-// the system's code page. A character 932 lacks shows as a stand-in: the
-// line only has to tell the user which file it was.
-void ShowSubject(const char* subject, char* shown, size_t size) {
-  winsvc::ConvertForDisplay(subject, winsvc::SystemCodePage(), winsvc::kTextCodePage, shown, static_cast<int>(size));
-}
-
 class Run {
  public:
-  Run(HWND dialog, InstallServices& services)
-      : dialog_(dialog),
+  Run(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
+      install::FailureReport& report)
+      : choices_(choices),
+        progress_(progress),
         services_(services),
+        report_(report),
         description_(SETUP_DESCRIPTION_PATH),
-        progress_(GetDlgItem(dialog, IDC_PROGRESS)),
-        rule_(winsvc::SystemCharRule()),
-        report_(ShowSubject) {}
+        rule_(winsvc::SystemCharRule()) {}
 
-  bool Perform();
+  void Perform();
 
  private:
-  void Status(const char* text) { SetWindowTextA(GetDlgItem(dialog_, IDC_STATUS), text); }
-  void Step() { SendMessageA(progress_, PBM_STEPIT, 0, 0); }
-  bool Checked(int id) { return SendMessageA(GetDlgItem(dialog_, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
   // Entry n of a section, into a zeroed 32-byte buffer in the system's code
   // page. False, with the failure reported, for a value longer than 31 bytes
   // in either code page (cut, it could name another file) and for one that
@@ -47,18 +37,32 @@ class Run {
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
   void WalkFolders();
+  // A link put where the target folder was to be made would take every file
+  // elsewhere; reported.
+  bool TargetIsLink();
+  // True when the entry's source, its destination or a folder on the way to
+  // either is a link: moving through it could reach, or delete, any file.
+  bool PassesThroughLink(const char* entry);
   void MoveEntry(int n);
+  void ReportNotMoved(const char* entry, const char* destination, DWORD error);
   void MakeShortcut(const char* section, int csidl, int n);
+  void AddWithCause(install::FailureKind kind, const char* subject, DWORD error);
 
-  HWND dialog_;
+  const InstallChoices& choices_;
+  InstallProgress& progress_;
   InstallServices& services_;
+  install::FailureReport& report_;
   const winsvc::ProfileFile description_;
-  HWND progress_;
   // Paths and entries are walked in the system's code page.
   const CharRule rule_;
   install::TargetPath target_;
-  install::FailureReport report_;
 };
+
+void Run::AddWithCause(install::FailureKind kind, const char* subject, DWORD error) {
+  char cause[install::FailureReport::kCauseSize];
+  services_.DescribeError(error, cause);
+  report_.Add(kind, subject, cause);
+}
 
 bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]) {
   memset(entry, 0, sizeof entry);
@@ -84,12 +88,7 @@ bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySiz
 }
 
 bool Run::ReadTarget() {
-  // Two bytes more than a path may have: whatever GetWindowText cuts at a
-  // character boundary, a text of 260 bytes or more still reads as too long.
-  char text[kPathSize + 2];
-  memset(text, 0, sizeof text);
-  GetWindowTextA(GetDlgItem(dialog_, IDC_INSTALL_PATH), text, sizeof text);
-  switch (install::NormaliseTargetPath(rule_, text, services_, target_)) {
+  switch (install::NormaliseTargetPath(rule_, choices_.folderText, services_, target_)) {
     case install::TARGET_OK:
       return true;
     case install::TARGET_EMPTY:
@@ -105,18 +104,47 @@ bool Run::ReadTarget() {
 void Run::WalkFolders() {
   bool separator[kPathSize];
   install::MarkFolderChain(rule_, target_, separator);
+  // Only the target folder's own creation counts: existing folders, a bare
+  // drive or a server name fail on the way, and are no fault.
+  DWORD targetError = 0;
   for (int i = target_.start; i < target_.length; ++i) {
-    Status(TEXT_STATUS_FOLDERS);
+    progress_.Status(TEXT_STATUS_FOLDERS);
     if (separator[i]) {
       char prefix[kPathSize];
       install::FormFolderPrefix(target_, i, prefix);
-      // Existing folders, a bare drive or a server name fail here, and are
-      // no fault: only the target folder itself is checked afterwards.
-      services_.CreateFolder(prefix);
+      targetError = services_.CreateFolder(prefix);
     }
-    Step();
+    progress_.Step();
   }
-  if (!services_.IsFolder(target_.path)) report_.Add(install::FAILED_TARGET_NOT_CREATED, target_.path);
+  if (services_.IsFolder(target_.path)) return;
+  if (targetError == ERROR_FILENAME_EXCED_RANGE)
+    report_.Add(install::FAILED_TARGET_TOO_LONG, target_.path);
+  else
+    AddWithCause(install::FAILED_TARGET_NOT_CREATED, target_.path, targetError);
+}
+
+bool Run::TargetIsLink() {
+  // Asked without the trailing backslash, which would look through the link
+  // at the folder behind it; a drive's root keeps it.
+  char folder[kPathSize];
+  install::FormFolderPrefix(target_, target_.length - 1, folder);
+  if (folder[0] == '\0' || folder[strlen(folder) - 1] == ':') memcpy(folder, target_.path, sizeof folder);
+  if (!services_.IsReparsePoint(folder)) return false;
+  report_.Add(install::FAILED_TARGET_IS_LINK, target_.path);
+  return true;
+}
+
+bool Run::PassesThroughLink(const char* entry) {
+  size_t ends[install::kEntrySize];
+  const size_t parts = install::EntryPartEnds(rule_, entry, ends);
+  for (size_t i = 0; i < parts; ++i) {
+    char part[install::kEntrySize] = {};
+    memcpy(part, entry, ends[i]);
+    char destination[kPathSize];
+    install::JoinPath(target_.path, part, destination);
+    if (services_.IsReparsePoint(part) || services_.IsReparsePoint(destination)) return true;
+  }
+  return false;
 }
 
 void Run::MoveEntry(int n) {
@@ -127,14 +155,28 @@ void Run::MoveEntry(int n) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
   } else if (!install::JoinPath(target_.path, entry, destination)) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
+  } else if (PassesThroughLink(entry)) {
+    report_.Add(install::FAILED_FILE_IN_LINK, entry);
   } else if (services_.IsSameFile(entry, destination)) {
     // Installing into the folder setup runs from: a copy onto itself could
     // empty the file, and the deletion would then lose it.
     report_.Add(install::FAILED_FILE_SAME, entry);
-  } else if (!services_.CopyFileReplacing(entry, destination)) {
-    report_.Add(install::FAILED_FILE_NOT_MOVED, entry);
+  } else if (const DWORD error = services_.ReplaceWithCopy(entry, destination)) {
+    ReportNotMoved(entry, destination, error);
   } else if (!services_.IsSameFile(entry, destination)) {
+    // Only now, with the complete copy in place, may the source go.
     services_.RemoveFile(entry);
+  }
+}
+
+void Run::ReportNotMoved(const char* entry, const char* destination, DWORD error) {
+  if (error == ERROR_FILENAME_EXCED_RANGE) {
+    report_.Add(install::FAILED_PATH_TOO_LONG, entry);
+  } else if (install::EntryNamesFile(rule_, entry, SETUP_PROGRAM_FILE) && services_.IsInUse(destination)) {
+    // The program still runs from the target: the user can end it.
+    report_.Add(install::FAILED_PROGRAM_RUNNING, "");
+  } else {
+    AddWithCause(install::FAILED_FILE_NOT_MOVED, entry, error);
   }
 }
 
@@ -163,66 +205,111 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
   }
 }
 
-bool Run::Perform() {
-  Status(TEXT_STATUS_PREPARING);
+void Run::Perform() {
+  progress_.Status(TEXT_STATUS_PREPARING);
   const int files = description_.ReadInt(SETUP_SECTION_FILES, SETUP_KEY_COUNT, 0);
   const int desktop = description_.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
   const int startup = description_.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);
 
-  // Without a target nothing can be placed anywhere; the run stops before it
-  // touches a file.
+  // Without a target nothing can be placed anywhere, and through a linked one
+  // anything could be reached: the run stops before it touches a file.
   if (ReadTarget()) {
-    const int step = install::ProgressStep(target_.length, files, desktop, startup);
-    SendMessageA(progress_, PBM_SETSTEP, step, 0);
+    progress_.SetStep(install::ProgressStep(target_.length, files, desktop, startup));
     if (target_.start == 2) {
-      Step();
-      Step();
+      progress_.Step();
+      progress_.Step();
     }
     WalkFolders();
-
-    for (int n = 1; n <= files; ++n) {
-      Status(TEXT_STATUS_FILES);
-      if (n > install::kMaxEntries) {
-        report_.Add(install::FAILED_TOO_MANY_ENTRIES, SETUP_SECTION_FILES);
-        break;
-      }
-      MoveEntry(n);
-      Step();
-    }
-
-    const struct {
-      int box;
-      const char* status;
-      const char* section;
-      int csidl;
-      int count;
-    } kinds[] = {{IDC_DESKTOP_LINK, TEXT_STATUS_DESKTOP, SETUP_SECTION_DESKTOP, CSIDL_DESKTOP, desktop},
-                 {IDC_STARTUP_LINK, TEXT_STATUS_STARTUP, SETUP_SECTION_STARTUP, CSIDL_STARTUP, startup}};
-    for (const auto& kind : kinds) {
-      if (!Checked(kind.box)) continue;
-      Status(kind.status);
-      for (int n = 1; n <= kind.count; ++n) {
+    if (!TargetIsLink()) {
+      for (int n = 1; n <= files; ++n) {
+        progress_.Status(TEXT_STATUS_FILES);
         if (n > install::kMaxEntries) {
-          report_.Add(install::FAILED_TOO_MANY_ENTRIES, kind.section);
+          report_.Add(install::FAILED_TOO_MANY_ENTRIES, SETUP_SECTION_FILES);
           break;
         }
-        MakeShortcut(kind.section, kind.csidl, n);
-        Step();
+        MoveEntry(n);
+        progress_.Step();
+      }
+
+      const struct {
+        bool checked;
+        const char* status;
+        const char* section;
+        int csidl;
+        int count;
+      } kinds[] = {
+          {choices_.desktopLinks, TEXT_STATUS_DESKTOP, SETUP_SECTION_DESKTOP, CSIDL_DESKTOP, desktop},
+          {choices_.startupLinks, TEXT_STATUS_STARTUP, SETUP_SECTION_STARTUP, CSIDL_STARTUP, startup}};
+      for (const auto& kind : kinds) {
+        if (!kind.checked) continue;
+        progress_.Status(kind.status);
+        for (int n = 1; n <= kind.count; ++n) {
+          if (n > install::kMaxEntries) {
+            report_.Add(install::FAILED_TOO_MANY_ENTRIES, kind.section);
+            break;
+          }
+          MakeShortcut(kind.section, kind.csidl, n);
+          progress_.Step();
+        }
       }
     }
   }
-  SendMessageA(progress_, PBM_SETPOS, 100, 0);
-
-  if (report_.empty())
-    services_.ShowCompletion(dialog_);
-  else
-    services_.ShowFailures(dialog_, report_.text());
-  return report_.empty();
+  progress_.Complete();
 }
+
+// The dialog's status label and progress bar.
+class DialogProgress : public InstallProgress {
+ public:
+  explicit DialogProgress(HWND dialog) : status_(GetDlgItem(dialog, IDC_STATUS)), bar_(GetDlgItem(dialog, IDC_PROGRESS)) {}
+  void Status(const char* text) override { SetWindowTextA(status_, text); }
+  void SetStep(int step) override { SendMessageA(bar_, PBM_SETSTEP, step, 0); }
+  void Step() override { SendMessageA(bar_, PBM_STEPIT, 0, 0); }
+  void Complete() override { SendMessageA(bar_, PBM_SETPOS, 100, 0); }
+
+ private:
+  HWND status_;
+  HWND bar_;
+};
+
+bool Checked(HWND dialog, int id) { return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 }  // namespace
 
+void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& proposed) {
+  memset(&proposed, 0, sizeof proposed);
+  // Read with room to spare: a proposed folder longer than a path may be
+  // reaches the run whole enough to be refused, rather than cut into another
+  // folder's name.
+  char folderText[install::kPathSize + 2];
+  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
+  if (winsvc::ConvertText(folderText, winsvc::kTextCodePage, winsvc::SystemCodePage(), proposed.folder,
+                          sizeof proposed.folder) == winsvc::TEXT_CONVERTED)
+    return;
+  FormatText(proposed.refusal, sizeof proposed.refusal, TEXT_DEFAULT_PATH_NO_FORM, {Arg(folderText)});
+}
+
+void ShowSubject(const char* subject, char* shown, size_t size) {
+  winsvc::ConvertForDisplay(subject, winsvc::SystemCodePage(), winsvc::kTextCodePage, shown, static_cast<int>(size));
+}
+
+void PerformInstall(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
+                    install::FailureReport& report) {
+  Run run(choices, progress, services, report);
+  run.Perform();
+}
+
 bool RunInstall(HWND dialog, InstallServices& services) {
-  Run run(dialog, services);
-  return run.Perform();
+  InstallChoices choices;
+  memset(&choices, 0, sizeof choices);
+  GetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), choices.folderText, sizeof choices.folderText);
+  choices.desktopLinks = Checked(dialog, IDC_DESKTOP_LINK);
+  choices.startupLinks = Checked(dialog, IDC_STARTUP_LINK);
+  DialogProgress progress(dialog);
+  install::FailureReport report(ShowSubject);
+  PerformInstall(choices, progress, services, report);
+  if (report.empty())
+    services.ShowCompletion(dialog);
+  else
+    services.ShowFailures(dialog, report.text());
+  return report.empty();
 }

@@ -10,6 +10,8 @@ namespace {
 
 const char kLineBreak[] = "\r\n";
 const char kColon[] = "：";
+const char kCauseOpen[] = "（";
+const char kCauseClose[] = "）";
 
 }  // namespace
 
@@ -18,8 +20,11 @@ const char* FailureLabel(FailureKind kind) {
     case FAILED_TARGET_EMPTY: return TEXT_FAILED_TARGET_EMPTY;
     case FAILED_TARGET_TOO_LONG: return TEXT_FAILED_TARGET_TOO_LONG;
     case FAILED_TARGET_NOT_CREATED: return TEXT_FAILED_TARGET_NOT_CREATED;
+    case FAILED_TARGET_IS_LINK: return TEXT_FAILED_TARGET_IS_LINK;
     case FAILED_FILE_NOT_MOVED: return TEXT_FAILED_FILE_NOT_MOVED;
     case FAILED_FILE_SAME: return TEXT_FAILED_FILE_SAME;
+    case FAILED_FILE_IN_LINK: return TEXT_FAILED_FILE_IN_LINK;
+    case FAILED_PROGRAM_RUNNING: return TEXT_FAILED_PROGRAM_RUNNING;
     case FAILED_PATH_TOO_LONG: return TEXT_FAILED_PATH_TOO_LONG;
     case FAILED_ENTRY_TOO_LONG: return TEXT_FAILED_ENTRY_TOO_LONG;
     case FAILED_ENTRY_UNSAFE: return TEXT_FAILED_ENTRY_UNSAFE;
@@ -37,7 +42,7 @@ FailureReport::FailureReport(SubjectForm form) : form_(form), length_(0), count_
   Append(kLineBreak);
 }
 
-void FailureReport::Add(FailureKind kind, const char* subject) {
+void FailureReport::Add(FailureKind kind, const char* subject, const char* cause) {
   ++count_;
   if (cut_) return;
   char shown[kTextSize];
@@ -46,8 +51,8 @@ void FailureReport::Add(FailureKind kind, const char* subject) {
     subject = shown;
   }
   const char* label = FailureLabel(kind);
-  const size_t lineLength =
-      strlen(kLineBreak) + strlen(label) + (subject[0] ? strlen(kColon) + strlen(subject) : 0);
+  const size_t lineLength = strlen(kLineBreak) + strlen(label) + (subject[0] ? strlen(kColon) + strlen(subject) : 0) +
+                            (cause[0] ? strlen(kCauseOpen) + strlen(cause) + strlen(kCauseClose) : 0);
   // Room is kept for the closing line, so that a cut never goes unsaid.
   const size_t reserve = strlen(kLineBreak) + strlen(TEXT_FAILED_MORE) + 1;
   if (length_ + lineLength + reserve > kTextSize) {
@@ -61,6 +66,11 @@ void FailureReport::Add(FailureKind kind, const char* subject) {
   if (subject[0]) {
     Append(kColon);
     Append(subject);
+  }
+  if (cause[0]) {
+    Append(kCauseOpen);
+    Append(cause);
+    Append(kCauseClose);
   }
 }
 

@@ -9,8 +9,11 @@ enum FailureKind {
   FAILED_TARGET_EMPTY,
   FAILED_TARGET_TOO_LONG,
   FAILED_TARGET_NOT_CREATED,
+  FAILED_TARGET_IS_LINK,
   FAILED_FILE_NOT_MOVED,
   FAILED_FILE_SAME,
+  FAILED_FILE_IN_LINK,
+  FAILED_PROGRAM_RUNNING,
   FAILED_PATH_TOO_LONG,
   FAILED_ENTRY_TOO_LONG,
   FAILED_ENTRY_UNSAFE,
@@ -28,14 +31,17 @@ const char* FailureLabel(FailureKind kind);
 typedef void (*SubjectForm)(const char* subject, char* shown, size_t size);
 
 // The box's text, built as failures arrive: the heading, then one line per
-// failure ("label：subject", or the label alone for an empty subject). A line
-// that no longer fits is left out whole, and a closing line says so.
+// failure ("label：subject", or the label alone for an empty subject), with
+// the cause in brackets after it when there is one ("label：subject（cause）").
+// A line that no longer fits is left out whole, and a closing line says so.
 class FailureReport {
  public:
   static constexpr size_t kTextSize = 2048;
+  // Room for a cause: the system's message for an error.
+  static constexpr size_t kCauseSize = 256;
 
   explicit FailureReport(SubjectForm form = nullptr);
-  void Add(FailureKind kind, const char* subject);
+  void Add(FailureKind kind, const char* subject, const char* cause = "");
   int32_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
   // Zero-terminated, within kTextSize bytes.

@@ -1,25 +1,37 @@
 #include "installer/services.h"
 
+#include "common/text_format.h"
 #include "installer/resources/resource.h"
+#include "winsvc/errors.h"
 #include "winsvc/files.h"
 #include "winsvc/shell.h"
 #include "winsvc/shell_link.h"
+#include "winsvc/text.h"
 
 bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) {
   return winsvc::GetFullPath(text, absolute, sizeof absolute);
 }
 
-bool InstallServices::CreateFolder(const char* path) { return winsvc::CreateFolder(path); }
+DWORD InstallServices::CreateFolder(const char* path) { return winsvc::CreateFolder(path); }
 
 bool InstallServices::IsFolder(const char* path) { return winsvc::IsFolder(path); }
 
-bool InstallServices::CopyFileReplacing(const char* source, const char* destination) {
-  return winsvc::CopyFileReplacing(source, destination);
+bool InstallServices::IsReparsePoint(const char* path) { return winsvc::IsReparsePoint(path); }
+
+DWORD InstallServices::ReplaceWithCopy(const char* source, const char* destination) {
+  return winsvc::ReplaceWithCopy(source, destination);
 }
+
+bool InstallServices::IsInUse(const char* path) { return winsvc::IsInUse(path); }
 
 bool InstallServices::RemoveFile(const char* path) { return winsvc::RemoveFile(path); }
 
 bool InstallServices::IsSameFile(const char* first, const char* second) { return winsvc::IsSameFile(first, second); }
+
+void InstallServices::DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]) {
+  if (!winsvc::DescribeError(code, cause, sizeof cause))
+    FormatText(cause, sizeof cause, TEXT_ERROR_NUMBER, {Arg(static_cast<int32_t>(code))});
+}
 
 bool InstallServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   return winsvc::GetSpecialFolderPath(csidl, path);
@@ -39,6 +51,20 @@ void InstallServices::ShowFailures(HWND dialog, const char* text) {
 
 void InstallServices::ShowRefusal(HWND dialog, const char* text) {
   MessageBoxA(dialog, text, TEXT_REFUSED_CAPTION, MB_OK | MB_ICONWARNING);
+}
+
+bool InstallServices::LogFailures(const char* text) {
+  // Every character of code page 932 takes at most three bytes in UTF-8; the
+  // list ends with a line break, as a text file's last line does.
+  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+  static const char kLineBreak[] = "\r\n";
+  char log[sizeof kByteOrderMark - 1 + 3 * install::FailureReport::kTextSize + sizeof kLineBreak];
+  lstrcpyA(log, kByteOrderMark);
+  const int start = sizeof kByteOrderMark - 1;
+  const winsvc::WideText wide(text);
+  if (!winsvc::ToBytes(wide, CP_UTF8, log + start, sizeof log - start - (sizeof kLineBreak - 1))) return false;
+  lstrcatA(log, kLineBreak);
+  return winsvc::ReplaceWithBytes(SETUP_LOG_PATH, log, lstrlenA(log));
 }
 
 namespace {

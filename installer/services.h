@@ -4,16 +4,24 @@
 #pragma once
 #include <windows.h>
 
+#include "installer/report.h"
 #include "installer/rules.h"
 
 class InstallServices : public install::AbsolutePathMaker {
  public:
   bool MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) override;
-  virtual bool CreateFolder(const char* path);
+  // 0 when the folder was made, else the system's error code.
+  virtual DWORD CreateFolder(const char* path);
   virtual bool IsFolder(const char* path);
-  virtual bool CopyFileReplacing(const char* source, const char* destination);
+  virtual bool IsReparsePoint(const char* path);
+  // 0 when the destination holds a complete copy of the source; else the
+  // system's error code, with the destination as it was.
+  virtual DWORD ReplaceWithCopy(const char* source, const char* destination);
+  virtual bool IsInUse(const char* path);
   virtual bool RemoveFile(const char* path);
   virtual bool IsSameFile(const char* first, const char* second);
+  // The system's words for an error code, or its number where it has none.
+  virtual void DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]);
   // The desktop's or Startup folder's path; false, leaving it empty, when the
   // shell does not know it.
   virtual bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]);
@@ -23,6 +31,10 @@ class InstallServices : public install::AbsolutePathMaker {
   virtual void ShowFailures(HWND dialog, const char* text);
   // The box that refuses a folder before any run, owned by the dialog.
   virtual void ShowRefusal(HWND dialog, const char* text);
+
+  // What a silent run leaves instead of the box: the failure list in
+  // setup.log, UTF-8 with a byte order mark. False when it was not written.
+  virtual bool LogFailures(const char* text);
 
   static InstallServices& Real();
 

@@ -1,5 +1,9 @@
 #include <windows.h>
 
-#include "installer/install_dialog.h"
+#include "installer/silent.h"
+#include "winsvc/process.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return RunSetup(instance, NULL); }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  winsvc::RestrictDllSearch();
+  return RunSetupCommand(instance, winsvc::CommandLine(), NULL);
+}

@@ -64,4 +64,20 @@ void ConvertForDisplay(const char* text, UINT from, UINT to, char* buffer, int s
   if (WideCharToMultiByte(to, 0, wide, -1, buffer, size, nullptr, nullptr) <= 0) memset(buffer, 0, size);
 }
 
+void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
+  memset(buffer, 0, size);
+  if (size <= 1) return;
+  int length = lstrlenW(text);
+  while (length > 0) {
+    const int needed = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (needed > 0 && needed < size) {
+      WideCharToMultiByte(codePage, 0, text, length, buffer, size - 1, nullptr, nullptr);
+      return;
+    }
+    // One character less, never half of a surrogate pair.
+    --length;
+    if (length > 0 && IS_HIGH_SURROGATE(text[length - 1])) --length;
+  }
+}
+
 }  // namespace winsvc

@@ -55,4 +55,10 @@ Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int s
 // page lacks becomes its stand-in rather than refusing the whole text.
 void ConvertForDisplay(const char* text, UINT from, UINT to, char* buffer, int size);
 
+// Writes a UTF-16 text for people to read into a zeroed byte buffer in a code
+// page, never failing: a character without a form takes the code page's
+// nearest one (an accented letter its base letter) or its default character,
+// and a text too long is cut after a whole character.
+void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
+
 }  // namespace winsvc

@@ -49,8 +49,13 @@
 #define TEXT_FAILED_TARGET_EMPTY "インストール先が指定されていません"
 #define TEXT_FAILED_TARGET_TOO_LONG "インストール先のパスが長すぎます"
 #define TEXT_FAILED_TARGET_NOT_CREATED "インストール先のフォルダを作成できませんでした"
+#define TEXT_FAILED_TARGET_IS_LINK "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません"
 #define TEXT_FAILED_FILE_NOT_MOVED "ファイルを移動できませんでした"
 #define TEXT_FAILED_FILE_SAME "移動元と移動先が同じファイルです"
+#define TEXT_FAILED_FILE_IN_LINK "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません"
+#define TEXT_FAILED_PROGRAM_RUNNING                                                        \
+  SETUP_PROGRAM_FILE "が実行中のため置き換えられませんでした。タスクトレイのアイコンを" \
+  "右クリックし、メニューの「終了」で" SETUP_PROGRAM_NAME "を終了してから、setupをもう一度実行してください"
 #define TEXT_FAILED_PATH_TOO_LONG "パスが長すぎるため処理できませんでした"
 #define TEXT_FAILED_ENTRY_TOO_LONG "31バイトを超える項目は読めません"
 #define TEXT_FAILED_ENTRY_UNSAFE "インストール先の外を指す項目は処理しません"
@@ -66,6 +71,17 @@
   "setup.ini の DefaultPath「%s」はこの Windows の文字コードで表せないため使えません。インストール先を指定してください。"
 #define TEXT_PICKED_NO_FORM "選んだフォルダの名前にはこの Windows の文字コードで表せない文字があるため使えません。"
 #define TEXT_PICKED_TOO_LONG "選んだフォルダのパスが長すぎるため使えません。"
+
+// Given as the cause when the system has no words for an error code.
+#define TEXT_ERROR_NUMBER "エラー番号 %d"
+
+// The tray program and its file: while the program runs the file cannot be
+// replaced, and the user is told how to end it.
+#define SETUP_PROGRAM_NAME "Morvalen"
+#define SETUP_PROGRAM_FILE SETUP_PROGRAM_NAME ".exe"
+
+// The silent run's failure list, in the current directory.
+#define SETUP_LOG_PATH ".\\setup.log"
 
 // The setup description and its sections and keys.
 #define SETUP_DESCRIPTION_PATH ".\\setup.ini"

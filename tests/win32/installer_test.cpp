@@ -7,6 +7,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "installer/report.h"
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
+#include "installer/silent.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/files.h"
@@ -86,6 +88,7 @@ class TestServices : public InstallServices {
   int completions = 0;
   int failureBoxes = 0;
   std::string failures;
+  int logs = 0;
 
   bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
     ZeroMemory(path, sizeof path);
@@ -103,7 +106,19 @@ class TestServices : public InstallServices {
     ++failureBoxes;
     failures = text;
   }
+  bool LogFailures(const char* text) override {
+    ++logs;
+    failures = text;
+    return InstallServices::LogFailures(text);
+  }
 };
+
+// The cause a failure line carries for an error code.
+std::string Cause(DWORD code) {
+  char cause[install::FailureReport::kCauseSize];
+  InstallServices::Real().DescribeError(code, cause);
+  return std::string("（") + cause + "）";
+}
 
 // Every text the status label is given, with the progress bar's position at
 // that moment, caught by subclassing the label.
@@ -517,20 +532,20 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
   const std::string deep = folder.File(std::string(200, 'd'));  // leaves too little room for a long entry
   const Row rows[] = {
       {"source missing", target, false, "Count=2\r\n1=absent.exe\r\n2=tool.exe\r\n", [] {},
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：absent.exe"}, {}},
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：absent.exe" + Cause(ERROR_FILE_NOT_FOUND)}, {}},
       {"destination held open without sharing", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] {
          CreateDirectoryA(target.c_str(), NULL);
          held = CreateFileA((target + "\\tool.exe").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
          ASSERT_NE(held, INVALID_HANDLE_VALUE);
        },
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
+       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe（"}, {"tool.exe"}},
       {"destination is a folder", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] { SHCreateDirectoryExA(NULL, (target + "\\tool.exe").c_str(), NULL); },
        {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
       {"target folder cannot be created", folder.File("blocker\\sub"), false, "Count=1\r\n1=tool.exe\r\n",
        [&] { folder.Write("blocker", "a file where a folder should be"); },
-       {std::string(TEXT_FAILED_TARGET_NOT_CREATED) + "：" + folder.File("blocker\\sub\\"),
+       {std::string(TEXT_FAILED_TARGET_NOT_CREATED) + "：" + folder.File("blocker\\sub\\") + Cause(ERROR_PATH_NOT_FOUND),
         std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"},
        {"tool.exe"}},
       {"installing into the current directory", ".", false, "Count=1\r\n1=tool.exe\r\n", [] {},
@@ -598,6 +613,351 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
       }
     SetCurrentDirectoryA(package.c_str());
   }
+}
+
+// ---- The guarded move: links, full or held files, long folders -----------
+
+// What a run leaves in a folder, by name: a temporary copy would show here.
+std::vector<std::string> SortedNames(const std::string& path) {
+  std::vector<std::string> names = FolderNames(path);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class GuardedMoveTest : public InstallerTest {
+ protected:
+  const std::string target = folder.File("target");
+  const std::string outside = folder.File("outside");
+
+  void DescribeFiles(const std::string& files) {
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target + "\r\n[FILES]\r\n" + files +
+             "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
+  }
+  bool HasLine(const std::string& line) { return services.failures.find("\r\n" + line) != std::string::npos; }
+};
+
+TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
+  CreateDirectoryA(outside.c_str(), NULL);
+  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
+  RemoveTree(folder.File("probe"));
+
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string expectLine;
+    bool otherFilesMove;  // the run goes on with the entries after a refused one
+  } rows[] = {
+      // A folder of the package that leads elsewhere: the copy would take
+      // an outside file, the deletion would then remove it.
+      {"package folder is a link",
+       [&] {
+         folder.Write("outside\\x.txt", "not ours");
+         ASSERT_TRUE(MakeLink(folder.File("package\\sub"), outside, true));
+         SHCreateDirectoryExA(NULL, (target + "\\sub").c_str(), NULL);
+       },
+       std::string(TEXT_FAILED_FILE_IN_LINK) + "：sub\\x.txt", true},
+      {"target subfolder is a link",
+       [&] {
+         SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
+         Package("sub\\x.txt", "ours");
+         CreateDirectoryA(target.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\sub", outside, true));
+       },
+       std::string(TEXT_FAILED_FILE_IN_LINK) + "：sub\\x.txt", true},
+      {"destination is a link",
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\tool.exe", outside, true));
+       },
+       std::string(TEXT_FAILED_FILE_IN_LINK) + "：tool.exe", false},
+      // Where the target folder was to be made: every file would land
+      // elsewhere, so none moves and no shortcut points there.
+      {"target folder is a link", [&] { ASSERT_TRUE(MakeLink(target, outside, true)); },
+       std::string(TEXT_FAILED_TARGET_IS_LINK) + "：" + target + "\\", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.startup = folder.File("startup");
+    services.fakeLinks = true;
+    DescribeFiles("Count=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    row.arrange();
+    const std::vector<std::string> outsideBefore = SortedNames(outside);
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
+    EXPECT_EQ(SortedNames(outside), outsideBefore);
+    EXPECT_EQ(folder.Read("outside\\x.txt"), folder.Exists("outside\\x.txt") ? "not ours" : "");
+    if (folder.Exists("package\\sub\\x.txt") || row.expectLine.find("sub\\x.txt") != std::string::npos) {
+      EXPECT_FALSE(folder.Exists("target\\sub\\x.txt") && !IsFolder(folder.File("target\\sub")));
+    }
+    if (row.otherFilesMove) {
+      EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+      EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+    } else {
+      EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    }
+    if (row.expectLine.find(TEXT_FAILED_TARGET_IS_LINK) == 0) {
+      EXPECT_TRUE(services.links.empty());
+    }
+
+    RemoveTree(target);
+    RemoveTree(folder.File("package\\sub"));
+    RemoveTree(outside);
+    CreateDirectoryA(outside.c_str(), NULL);
+  }
+}
+
+TEST_F(GuardedMoveTest, AnOlderFileIsReplacedByACompleteCopy) {
+  DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool, the new one");
+  CreateDirectoryA(target.c_str(), NULL);
+  folder.Write("target\\tool.exe", "MZ old");
+  services.fakeLinks = true;
+  EXPECT_EQ(RunSetupAndPress(services, IDOK), 0) << services.failures;
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool, the new one");
+  EXPECT_EQ(SortedNames(target), std::vector<std::string>{"tool.exe"});
+  EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+}
+
+// The old file stays exactly as it was, the source too, and no temporary
+// copy is left beside the destination.
+TEST_F(GuardedMoveTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
+  HANDLE held = INVALID_HANDLE_VALUE;
+  const struct {
+    const char* name;
+    const char* entry;
+    std::function<void(const std::string&)> arrange;  // given the destination
+    std::string expectLine;
+  } rows[] = {
+      // As a running program's executable is held: read, never written.
+      {"the program held as when it runs", SETUP_PROGRAM_FILE,
+       [&](const std::string& path) {
+         held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+       },
+       TEXT_FAILED_PROGRAM_RUNNING},
+      {"another file held the same way", "tool.exe",
+       [&](const std::string& path) {
+         held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+       },
+       // Windows and Wine name the cause differently here.
+       std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe（"},
+      {"the program read-only, not running", SETUP_PROGRAM_FILE,
+       [&](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
+       std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：" + SETUP_PROGRAM_FILE + Cause(ERROR_ACCESS_DENIED)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.fakeLinks = true;
+    DescribeFiles(std::string("Count=1\r\n1=") + row.entry + "\r\n");
+    Package(row.entry, "MZ new");
+    CreateDirectoryA(target.c_str(), NULL);
+    folder.Write("target\\" + std::string(row.entry), "MZ old");
+    const std::string destination = target + "\\" + row.entry;
+    row.arrange(destination);
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+    EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
+    SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadWholeFile(destination), "MZ old");
+    EXPECT_EQ(SortedNames(target), std::vector<std::string>{row.entry});
+    EXPECT_EQ(folder.Read("package\\" + std::string(row.entry)), "MZ new");
+    RemoveTree(target);
+    RemoveTree(folder.File("package\\" + std::string(row.entry)));
+  }
+}
+
+// CreateDirectory makes no folder over 248 characters; a double-byte
+// character counts once, however many bytes it takes.
+TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
+  const std::string base = folder.path() + "\\";
+  ASSERT_LT(base.size(), 120u);
+  const std::string pad248(248 - base.size(), 'f');
+  const std::string pad249(249 - base.size(), 'f');
+  // ソフト over and over: 250 bytes, fewer than 248 characters.
+  std::string doubleBytes;
+  while (base.size() + doubleBytes.size() + 6 <= 250) doubleBytes += kSoft;
+  doubleBytes += std::string(250 - base.size() - doubleBytes.size(), 'f');
+  const struct {
+    const char* name;
+    std::string folderText;
+    bool made;
+  } rows[] = {
+      {"248 characters", base + pad248, true},
+      {"249 characters", base + pad249, false},
+      {"over 248 bytes in fewer characters", base + doubleBytes, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    services.desktop = folder.File("desktop");
+    services.fakeLinks = true;
+    Describe("[FILES]\r\nCount=1\r\n1=t\r\n");
+    Package("t", "tiny");
+    const int exitCode = RunSetupAndPress(services, IDOK, row.folderText);
+    EXPECT_EQ(IsFolder(row.folderText), row.made);
+    if (row.made) {
+      EXPECT_EQ(exitCode, 0) << services.failures;
+      EXPECT_EQ(ReadWholeFile(row.folderText + "\\t"), "tiny");
+    } else {
+      EXPECT_EQ(exitCode, 1);
+      EXPECT_TRUE(HasLine(std::string(TEXT_FAILED_TARGET_TOO_LONG) + "：" + row.folderText + "\\")) << services.failures;
+      EXPECT_EQ(services.failures.find(TEXT_FAILED_TARGET_NOT_CREATED), std::string::npos) << services.failures;
+      EXPECT_EQ(folder.Read("package\\t"), "tiny");
+    }
+    RemoveTree(row.folderText);
+  }
+}
+
+// ---- The silent command --------------------------------------------------
+
+std::wstring Wide(const std::string& text) {
+  WCHAR wide[1024] = {};
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 1024);
+  return wide;
+}
+
+// Counts the windows made on this thread, leaving out message-only ones
+// (the apartment window COM makes for the shortcut writer is one).
+struct WindowWatch {
+  static int created;
+  static HWND messageRoot;
+  HHOOK hook;
+  WindowWatch() {
+    // The parent every message-only window has, found through one of our own.
+    HWND probe = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+    messageRoot = GetAncestor(probe, GA_PARENT);
+    DestroyWindow(probe);
+    created = 0;
+    hook = SetWindowsHookExA(WH_CBT, Count, NULL, GetCurrentThreadId());
+  }
+  ~WindowWatch() { UnhookWindowsHookEx(hook); }
+  static LRESULT CALLBACK Count(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      const HWND parent = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent;
+      if (parent != HWND_MESSAGE && parent != messageRoot) ++created;
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
+  }
+};
+int WindowWatch::created = 0;
+HWND WindowWatch::messageRoot = NULL;
+
+class SilentSetupTest : public GuardedMoveTest {
+ protected:
+  int Run(const std::wstring& arguments) {
+    return RunSetupCommand(GetModuleHandleA(NULL), (L"\"C:\\some where\\setup.exe\" " + arguments).c_str(),
+                           &services);
+  }
+  std::vector<std::string> PackageNames() { return SortedNames(package); }
+};
+
+TEST_F(SilentSetupTest, SlashSInstallsAsTheButtonWouldWithNoWindow) {
+  // The check boxes' first states: desktop checked, Startup not.
+  Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target +
+           "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n"
+           "[STARTUP]\r\nCount=0\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  int exitCode;
+  {
+    WindowWatch watch;
+    exitCode = Run(L"/S");
+  }
+  EXPECT_EQ(exitCode, kSilentDone) << services.failures;
+  EXPECT_EQ(WindowWatch::created, 0);
+  EXPECT_EQ(services.completions + services.failureBoxes + services.logs, 0);
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), target + "\\tool.exe");
+  EXPECT_FALSE(folder.Exists("startup\\tool.lnk"));
+  EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini"}));
+}
+
+TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  const std::string chosen = folder.File("my apps\\") + kSoft + " kit";
+  EXPECT_EQ(Run(L"/s /D=" + Wide(chosen)), kSilentDone) << services.failures;
+  EXPECT_EQ(ReadWholeFile(chosen + "\\tool.exe"), "MZ tool");
+  EXPECT_FALSE(folder.Exists("target"));
+}
+
+TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
+  Describe("[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  folder.Write("blocker", "a file where a folder should be");
+  folder.Write("outside.txt", "not ours");
+  const bool linked = MakeLink(folder.File("package\\setup.log"), folder.File("outside.txt"), false);
+  if (!linked) Package("setup.log", "an older log");
+  const struct {
+    const char* name;
+    std::wstring arguments;
+  } rows[] = {{"folder given", L"/S /D=" + Wide(folder.File("blocker\\sub"))}, {"no folder at all", L"/S"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services = TestServices();
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(Run(row.arguments), kSilentIncomplete);
+    EXPECT_EQ(services.logs, 1);
+    EXPECT_EQ(services.completions + services.failureBoxes, 0);
+
+    // UTF-8 with its byte order mark: the list as the box would show it.
+    const std::string log = folder.Read("package\\setup.log");
+    ASSERT_EQ(log.compare(0, 3, "\xEF\xBB\xBF"), 0);
+    WCHAR wide[4096] = {};
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, log.c_str() + 3, -1, wide, 4096);
+    char bytes[4096] = {};
+    WideCharToMultiByte(932, 0, wide, -1, bytes, sizeof bytes, NULL, NULL);
+    EXPECT_EQ(std::string(bytes), services.failures + "\r\n");
+    EXPECT_EQ(services.failures.find(TEXT_FAILED_HEADING), 0u);
+
+    // Nothing else beside it: the package holds what it held.
+    EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log", "tool.exe"}));
+    EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    EXPECT_EQ(folder.Read("outside.txt"), "not ours") << "written through a link";
+  }
+  EXPECT_NE(services.failures.find(TEXT_FAILED_TARGET_EMPTY), std::string::npos);
+}
+
+TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  const std::wstring lines[] = {L"/X", L"/D=" + Wide(target), L"/S /D", L"/S /S",
+                                // é has no form in the system's code page 932.
+                                L"/S /D=" + Wide(folder.path()) + L"\\caf\x00e9"};
+  for (const std::wstring& arguments : lines) {
+    int exitCode;
+    {
+      WindowWatch watch;
+      exitCode = Run(arguments);
+      EXPECT_EQ(WindowWatch::created, 0);
+    }
+    EXPECT_EQ(exitCode, kCommandNotUnderstood);
+    EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "tool.exe"}));
+    EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"desktop", "package", "startup"}));
+    EXPECT_EQ(services.completions + services.failureBoxes + services.logs, 0);
+  }
+}
+
+TEST_F(SilentSetupTest, WithoutArgumentsTheDialogRunsAsBefore) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  for (const wchar_t* line : {L"setup.exe", L"\"C:\\some where\\setup.exe\"   "}) {
+    Clicker::folderText.clear();
+    Clicker::button = IDCANCEL;
+    SetTimer(NULL, 0, 1, Clicker::Tick);
+    EXPECT_EQ(RunSetupCommand(GetModuleHandleA(NULL), line, &services), 0);
+  }
+  Clicker::button = IDOK;
+  SetTimer(NULL, 0, 1, Clicker::Tick);
+  EXPECT_EQ(RunSetupCommand(GetModuleHandleA(NULL), L"setup.exe", &services), 0);
+  EXPECT_EQ(services.completions, 1);
+  EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+  EXPECT_EQ(services.logs, 0);
 }
 
 // ---- The shell link writer ---------------------------------------------

@@ -27,7 +27,14 @@ class TempFolder {
 // A functions spell it.
 std::string ProgramFolder();
 
-// A folder with everything in it, or a single file.
+// A folder with everything in it, or a single file. A link is removed
+// itself, never what lies behind it.
 void RemoveTree(const std::string& path);
+
+// A symbolic link at link to target, a folder or a file; false when this
+// system lets the test make none. Under Wine, whose own calls make no links,
+// it is a Unix symbolic link: to a folder it shows as a reparse point, to a
+// file as a plain file.
+bool MakeLink(const std::string& link, const std::string& target, bool folder);
 // The whole file, or nothing when it cannot be opened.
 std::string ReadWholeFile(const std::string& path);

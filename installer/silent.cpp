@@ -1,0 +1,75 @@
+#include "installer/silent.h"
+
+#include <string.h>
+
+#include "installer/command_line.h"
+#include "installer/install_dialog.h"
+#include "installer/install_run.h"
+#include "installer/resources/resource.h"
+#include "winsvc/text.h"
+
+namespace {
+
+// The /D= folder in the system's code page, the one the file functions
+// read; false when a character has no form there, since a stand-in could
+// name another folder. A text too long is cut only past the length the run
+// refuses.
+bool TakeFolder(const wchar_t* folder, size_t length, char (&folderText)[install::kPathSize + 2]) {
+  wchar_t* text = new wchar_t[length + 1];
+  memcpy(text, folder, length * sizeof *text);
+  text[length] = L'\0';
+  // Three bytes a character at most, in any code page the system may use.
+  const int size = static_cast<int>(3 * length + 1);
+  char* bytes = new char[size];
+  const bool converted = winsvc::ToBytes(text, GetACP(), bytes, size);
+  if (converted) lstrcpynA(folderText, bytes, sizeof folderText);
+  delete[] bytes;
+  delete[] text;
+  return converted;
+}
+
+class NoProgress : public InstallProgress {};
+
+int RunSilent(const install::SetupCommand& command, InstallServices& services) {
+  InstallChoices choices;
+  memset(&choices, 0, sizeof choices);
+  const winsvc::ProfileFile description(SETUP_DESCRIPTION_PATH);
+  if (command.folder == nullptr) {
+    ProposedFolder proposed;
+    ReadProposedFolder(description, proposed);
+    if (proposed.refusal[0]) {
+      services.LogFailures(proposed.refusal);
+      return kSilentIncomplete;
+    }
+    // A cut still reads as too long to the run, never as another folder.
+    lstrcpynA(choices.folderText, proposed.folder, sizeof choices.folderText);
+  } else if (!TakeFolder(command.folder, command.folderLength, choices.folderText)) {
+    return kCommandNotUnderstood;
+  }
+  choices.desktopLinks =
+      install::CheckBoxStartsChecked(description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0));
+  choices.startupLinks =
+      install::CheckBoxStartsChecked(description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0));
+
+  NoProgress unseen;
+  install::FailureReport report(ShowSubject);
+  PerformInstall(choices, unseen, services, report);
+  if (report.empty()) return kSilentDone;
+  services.LogFailures(report.text());
+  return kSilentIncomplete;
+}
+
+}  // namespace
+
+int RunSetupCommand(HINSTANCE instance, const wchar_t* commandLine, InstallServices* services) {
+  const install::SetupCommand command = install::ParseSetupCommand(commandLine);
+  switch (command.mode) {
+    case install::SETUP_DIALOG:
+      return RunSetup(instance, services);
+    case install::SETUP_SILENT:
+      return RunSilent(command, services ? *services : InstallServices::Real());
+    case install::SETUP_NOT_UNDERSTOOD:
+      break;
+  }
+  return kCommandNotUnderstood;
+}

@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The real setup.exe and Morvalen.exe where an unpacked package may hold
+# anything beside them: DLLs planted under system DLLs' names (seen in Wine's
+# loader trace), a folder link in the package, a full disk under the target
+# (a small tmpfs, mounted as root), the tray program running from the target,
+# a target folder too long to make. Then the silent command: it installs, it
+# fails on a bad target with exit code 1 and setup.log, it refuses a switch it
+# does not know with exit code 2. In every case no file is lost. The failure
+# box of the running program goes to docs/.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
+probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
+planted="$E2E_BUILD/tests/e2e/morvalen_planted.dll"
+desktop=morvalen-guards
+title="Morvalen - brannick installer"
+work="$E2E_WORK/guards"
+rm -rf "$work"
+mkdir -p "$work"
+
+drive() {  # drive COMMAND ARGS...: the answer, as UTF-8
+  wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
+  local status=$?
+  iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'
+  return $status
+}
+probe() { wine "$probe_exe" --desktop "$desktop" "$@" >"$work/probe-answer" 2>>"$work/probe.log" </dev/null; }
+windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
+# A Windows path as Wine's trace writes it, every backslash doubled, lower case.
+traced() { windows_path "$1" | sed 's/\\/\\\\/g' | tr 'A-Z' 'a-z'; }
+# The UTF-8 text of setup.log without its byte order mark.
+log_text() { tail -c +4 "$1/setup.log" | tr -d '\r'; }
+has_bom() { [ "$(head -c 3 "$1/setup.log" | od -An -tx1 | tr -d ' \n')" = efbbbf ]; }
+names_of() { (cd "$1" && ls -A | sort | tr '\n' ' '); }
+
+cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
+original="$work/original"
+mkdir -p "$original"
+cp -r "$E2E_BUILD/dist/." "$original/"
+check "the package holds setup.exe, setup.ini and Morvalen.exe" \
+  test -s "$original/setup.exe" -a -s "$original/setup.ini" -a -s "$original/Morvalen.exe"
+
+fresh_package() {  # fresh_package NAME: a copy of the package, its path on stdout
+  local package="$work/$1"
+  rm -rf "$package"
+  mkdir -p "$package"
+  cp "$original/setup.exe" "$original/setup.ini" "$original/Morvalen.exe" "$package/"
+  echo "$package"
+}
+# Silent runs make shortcuts; an earlier run's would prove nothing.
+desktop_link="$HOME/Morvalen.lnk"
+[ -d "$HOME/Desktop" ] && desktop_link="$HOME/Desktop/Morvalen.lnk"
+startup_folder=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/*' -type d -iname startup 2>/dev/null | head -1)
+remove_links() { rm -f "$desktop_link" "$startup_folder/Morvalen.lnk"; }
+remove_links
+
+silent() {  # silent PACKAGE ARGS...: setup.exe's exit code
+  (cd "$1" && shift && wine setup.exe "$@" >"$work/silent.log" 2>&1 </dev/null)
+}
+
+# --- Planted DLLs -------------------------------------------------------------
+# Under system DLLs' names that both programs load only after WinMain
+# restricted the search. Not version.dll nor msimg32.dll: Wine's own user32
+# imports the first and its uxtheme delay-loads the second, both looked for
+# beside the program whatever the program does (Windows' own do neither).
+plant() { local name; for name in uxtheme cryptbase dwmapi; do cp "$planted" "$1/$name.dll"; done; }
+# With +pid each trace line begins with its process id.
+pid_of() {  # pid_of TRACE PROGRAM: the process that loaded PROGRAM
+  grep -a -i "Loaded L\".*\\\\\\\\$2\"" "$1" | head -1 | cut -d: -f1
+}
+loaded_from() {  # loaded_from TRACE PROGRAM FOLDER: the DLLs its process loaded from FOLDER, itself left out
+  grep -a "^$(pid_of "$1" "$2"):" "$1" | grep -a 'Loaded L"' | tr 'A-Z' 'a-z' | grep -a -F "$3\\\\" |
+    sed 's/.*loaded l"\([^"]*\)".*/\1/' | grep -a -v -i "$2\$" | sort -u
+}
+comctl32_of() {  # comctl32_of TRACE PROGRAM: where its common controls came from
+  grep -a "^$(pid_of "$1" "$2"):" "$1" | grep -a -i 'Loaded L"[^"]*comctl32.dll"' | head -1 |
+    sed 's/.*Loaded L"\([^"]*\)".*/\1/'
+}
+side_by_side_6() { echo "$1" | grep -q -i 'winsxs\\\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6\.0\.'; }
+check_loads() {  # check_loads TRACE PROGRAM FOLDER: no planted DLL, and the common controls 6
+  local folder controls
+  folder=$(traced "$3")
+  echo "   $2 loaded from its folder: $(loaded_from "$1" "$2" "$folder" | tr '\n' ' ')"
+  check "$2 ran, and loads no planted DLL" test -n "$(pid_of "$1" "$2")" -a -z "$(loaded_from "$1" "$2" "$folder")"
+  controls=$(comctl32_of "$1" "$2")
+  echo "   $2's common controls: $controls"
+  check "$2's common controls are version 6" side_by_side_6 "$controls"
+}
+
+package=$(fresh_package planted)
+plant "$package"
+(cd "$package" && WINEDEBUG=+pid,+loaddll wine explorer "/desktop=$desktop,1024x768" setup.exe \
+  >"$work/setup-trace.log" 2>&1 </dev/null &)
+if drive wait-window "$title" 60 >/dev/null; then
+  # The folder picker brings in the shell's own DLLs as well.
+  drive click "$title" 1001 >/dev/null
+  picker=$(drive wait-owned "$title" 30)
+  [ -n "$picker" ] && { drive click "$picker" 2 >/dev/null; drive wait-gone "$picker" 10; }
+  drive click "$title" 2 >/dev/null
+  drive wait-gone "$title" 20
+fi
+check_loads "$work/setup-trace.log" setup.exe "$package"
+
+# The tray program opens its settings dialog at start: the common controls
+# come in then, at run time.
+app="$work/planted-app"
+mkdir -p "$app"
+cp "$original/Morvalen.exe" "$app/"
+plant "$app"
+printf '[Morvalen]\r\nCheckFlag=1\r\nTimerFlag=0\r\n' >"$app/Morvalen.ini"
+(cd "$app" && WINEDEBUG=+pid,+loaddll wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
+  >"$work/morvalen-trace.log" 2>&1 </dev/null &)
+drive wait-window "時刻・動作設定" 60 >/dev/null
+probe close-dialogs
+sleep 0.5
+probe post 57665  # the menu's exit
+wait_for 15 eval '! probe frame'
+check_loads "$work/morvalen-trace.log" Morvalen.exe "$app"
+
+# --- A folder link in the package -------------------------------------------
+package=$(fresh_package link)
+outside="$work/outside"
+mkdir -p "$outside" "$package/target/sub"
+printf 'not ours\r\n' >"$outside/x.txt"
+ln -s "$outside" "$package/sub"
+printf '[APP]\r\nName=Morvalen\r\n[FILES]\r\nCount=2\r\n1=sub\\x.txt\r\n2=Morvalen.exe\r\n' >"$package/setup.ini"
+silent "$package" /S "/D=$(windows_path "$package/target")"
+check "a folder link in the package: exit code 1" test $? -eq 1
+check "the outside file is still there, unchanged" test "$(cat "$outside/x.txt" 2>/dev/null)" = $'not ours\r'
+check "and was not copied" test ! -e "$package/target/sub/x.txt"
+check "setup.log names the entry and the link" \
+  grep -q -F "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません：sub\\x.txt" <(log_text "$package")
+check "the other file moved" cmp -s "$package/target/Morvalen.exe" "$original/Morvalen.exe"
+
+# --- A full disk under the target -------------------------------------------
+# The target lies inside the mounted disk: a mount point itself shows as a
+# reparse point, and a target folder that is one is refused.
+package=$(fresh_package full)
+disk="$work/full-disk"
+target="$disk/Morvalen"
+mkdir -p "$disk"
+# 64 KB: the older file takes 40,000 bytes, and the new one does not fit beside it.
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs "$disk" 2>"$work/mount.log"; then
+  mkdir -p "$target"
+  head -c 40000 "$original/setup.exe" >"$target/Morvalen.exe"
+  cp "$target/Morvalen.exe" "$work/older.exe"
+  silent "$package" /S "/D=$(windows_path "$target")"
+  code=$?
+  check "a full disk: exit code 1" test "$code" -eq 1
+  check "the older file is left exactly as it was" cmp -s "$target/Morvalen.exe" "$work/older.exe"
+  check "no temporary file is left beside it" test "$(names_of "$target")" = "Morvalen.exe "
+  check "the source is untouched" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
+  check "setup.log gives the file and the system's words" \
+    grep -q -F "ファイルを移動できませんでした：Morvalen.exe（ディスクがいっぱいです。）" <(log_text "$package")
+  umount "$disk"
+else
+  echo "   SKIP full disk: cannot mount a tmpfs here ($(id -un): $(head -1 "$work/mount.log" 2>/dev/null))"
+fi
+remove_links
+
+# --- Morvalen running from the target ---------------------------------------
+package=$(fresh_package running)
+target="$package/Morvalen"
+mkdir -p "$target"
+cp "$original/Morvalen.exe" "$target/"
+(cd "$target" && wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$work/running.log" 2>&1 </dev/null &)
+wait_for 30 probe frame
+(cd "$package" && wine explorer "/desktop=$desktop,1024x768" setup.exe >"$work/setup-running.log" 2>&1 </dev/null &)
+box=
+if drive wait-window "$title" 60 >/dev/null; then
+  drive click "$title" 1 >/dev/null
+  box=$(drive wait-owned "$title" 60)
+fi
+check "the run ends with the failure box" test "$box" = "インストール未完了"
+if [ -n "$box" ]; then
+  text=$(drive text "$box" 65535)
+  echo "$text" | sed 's/^/   | /'
+  check "it says Morvalen.exe runs and how to end it" grep -q -F \
+    "Morvalen.exeが実行中のため置き換えられませんでした。タスクトレイのアイコンを右クリックし、メニューの「終了」でMorvalenを終了してから、setupをもう一度実行してください" \
+    <(echo "$text")
+  sleep 0.5
+  read -r bx by bw bh <<<"$(drive rect "$box")"
+  screenshot "$E2E_DOCS/installer-program-running.png" "$((bw + 24))x$((bh + 24))+$((bx - 12))+$((by - 12))"
+  drive click "$box" 1 >/dev/null
+fi
+drive wait-gone "$title" 20
+check "the running program's file is untouched" cmp -s "$target/Morvalen.exe" "$original/Morvalen.exe"
+check "no temporary file beside it" test "$(names_of "$target")" = "Morvalen.exe "
+check "the package keeps its copy" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
+probe post 57665
+wait_for 15 eval '! probe frame'
+remove_links
+
+# --- A target folder too long to make ----------------------------------------
+package=$(fresh_package long)
+base=$(windows_path "$package")
+long="$base\\$(head -c $((249 - ${#base} - 1)) /dev/zero | tr '\0' L)"
+silent "$package" /S "/D=$long"
+check "a folder of 249 characters: exit code 1" test $? -eq 1
+check "setup.log says the folder is too long" \
+  grep -q -F "インストール先のパスが長すぎます：$long\\" <(log_text "$package")
+check "and nothing was made" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini setup.log "
+
+# --- The silent command -----------------------------------------------------
+package=$(fresh_package silent)
+silent "$package" /S
+check "setup.exe /S: exit code 0" test $? -eq 0
+check "Morvalen.exe is in the proposed folder" cmp -s "$package/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
+check "with both shortcuts" test -e "$desktop_link" -a -e "$startup_folder/Morvalen.lnk"
+check "and nothing else in the package" test "$(names_of "$package")" = "Morvalen setup.exe setup.ini "
+remove_links
+
+package=$(fresh_package silent-folder)
+chosen="$work/silent chosen/my apps"
+silent "$package" /S "/D=$(windows_path "$chosen")"
+check "setup.exe /S /D=<folder with blanks>: exit code 0" test $? -eq 0
+check "Morvalen.exe is in that folder" cmp -s "$chosen/Morvalen.exe" "$original/Morvalen.exe"
+remove_links
+
+package=$(fresh_package silent-bad-target)
+printf 'a file where a folder should be\r\n' >"$work/blocker"
+bad="$(windows_path "$work/blocker")\\Morvalen"
+silent "$package" /S "/D=$bad"
+check "a bad target: exit code 1" test $? -eq 1
+check "setup.log is UTF-8 with a byte order mark" has_bom "$package"
+check "setup.log names the folder it could not make" \
+  grep -q -F "インストール先のフォルダを作成できませんでした：$bad\\（" <(log_text "$package")
+check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
+check "setup.log is all that was written there" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini setup.log "
+remove_links
+
+package=$(fresh_package silent-bad-switch)
+silent "$package" /Q
+check "a switch it does not know: exit code 2" test $? -eq 2
+check "and nothing happens" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini "
+remove_links

@@ -1,0 +1,159 @@
+// The installer's guards and its command line, without a window system.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "installer/command_line.h"
+#include "installer/guards.h"
+#include "installer/report.h"
+#include "installer/resources/resource.h"
+
+namespace {
+
+// The entries here are code page 932 texts, as a Japanese system reads them.
+const CharRule kCp932 = CharRule::CodePage932();
+
+TEST(EntryParts, EveryFolderOnTheWayThenTheWholeEntry) {
+  const struct {
+    const char* entry;
+    std::vector<size_t> ends;
+  } cases[] = {
+      {"tool.exe", {8}},
+      {"sub\\x.txt", {3, 9}},
+      {"a/b\\c", {1, 3, 5}},
+      // ソ ends in the byte 0x5C, which is no separator.
+      {"\x83\x5C\\x", {2, 4}},
+      {"\x83\x5C\x83\x5C", {4}},
+      {"a\\\\b", {1, 4}},
+      {"a\\", {1}},
+      {"", {}},
+      // A lead byte alone at the end is a character of its own.
+      {"a\\\x83", {1, 3}},
+  };
+  for (const auto& c : cases) {
+    size_t ends[install::kEntrySize];
+    const size_t count = install::EntryPartEnds(kCp932, c.entry, ends);
+    EXPECT_EQ(std::vector<size_t>(ends, ends + count), c.ends) << c.entry;
+  }
+}
+
+TEST(EntryParts, AnEntryOfSeparatorsFillsNoMoreThanTheList) {
+  const std::string separators(31, '\\');
+  const std::string parts = [] {
+    std::string text;
+    for (int i = 0; i < 16; ++i) text += "a\\";
+    return text;
+  }();
+  size_t ends[install::kEntrySize];
+  EXPECT_EQ(install::EntryPartEnds(kCp932, separators.c_str(), ends), 0u);
+  EXPECT_EQ(install::EntryPartEnds(kCp932, parts.c_str(), ends), 16u);
+  EXPECT_EQ(ends[15], 31u);
+}
+
+TEST(EntryNames, TheLastPartInAnyCase) {
+  const struct {
+    const char* entry;
+    bool names;
+  } cases[] = {
+      {"Morvalen.exe", true},
+      {"MORVALEN.EXE", true},
+      {"morvalen.exe", true},
+      {"bin\\Morvalen.exe", true},
+      {"bin/morvalen.exe", true},
+      {"Morvalen.exe\\x", false},
+      {"Morvalen.ex", false},
+      {"Morvalen.exe ", false},
+      {"xMorvalen.exe", false},
+      {"", false},
+      // A second half that looks like a letter is none: in 0x83 0x4D the
+      // 0x4D belongs to a double-byte character and is no "M".
+      {"\x83\x4Dorvalen.exe", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install::EntryNamesFile(kCp932, c.entry, SETUP_PROGRAM_FILE), c.names) << c.entry;
+}
+
+TEST(Report, ACauseFollowsItsLineInBrackets) {
+  install::FailureReport report;
+  report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe", "ディスクがいっぱいです。");
+  report.Add(install::FAILED_TARGET_NOT_CREATED, "", "アクセスが拒否されました。");
+  report.Add(install::FAILED_FILE_IN_LINK, "sub\\x.txt");
+  EXPECT_EQ(std::string(report.text()),
+            std::string(TEXT_FAILED_HEADING) + "\r\n\r\n" + TEXT_FAILED_FILE_NOT_MOVED +
+                "：tool.exe（ディスクがいっぱいです。）\r\n" + TEXT_FAILED_TARGET_NOT_CREATED +
+                "（アクセスが拒否されました。）\r\n" + TEXT_FAILED_FILE_IN_LINK + "：sub\\x.txt");
+}
+
+TEST(Report, ALineWithItsCauseIsLeftOutWholeWhenItDoesNotFit) {
+  install::FailureReport report;
+  const std::string cause(install::FailureReport::kCauseSize - 1, 'c');
+  for (int i = 0; i < 20; ++i) report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe", cause.c_str());
+  const std::string text = report.text();
+  EXPECT_LT(text.size(), install::FailureReport::kTextSize);
+  const std::string line = std::string("\r\n") + TEXT_FAILED_FILE_NOT_MOVED + "：tool.exe（" + cause + "）";
+  const std::string more = std::string("\r\n") + TEXT_FAILED_MORE;
+  ASSERT_GT(text.size(), more.size());
+  EXPECT_EQ(text.substr(text.size() - more.size()), more);
+  // What stands before the closing line is whole lines only.
+  std::string body = text.substr(0, text.size() - more.size());
+  const std::string heading = std::string(TEXT_FAILED_HEADING) + "\r\n";
+  ASSERT_EQ(body.compare(0, heading.size(), heading), 0);
+  body.erase(0, heading.size());
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(body.size() % line.size(), 0u);
+  for (size_t at = 0; at < body.size(); at += line.size()) EXPECT_EQ(body.compare(at, line.size(), line), 0);
+}
+
+TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
+  const struct {
+    const wchar_t* line;
+    install::SetupMode mode;
+    const wchar_t* folder;  // null: the description's
+  } cases[] = {
+      {L"setup.exe", install::SETUP_DIALOG, nullptr},
+      {L"setup.exe   \t", install::SETUP_DIALOG, nullptr},
+      {L"\"C:\\a b\\setup.exe\"", install::SETUP_DIALOG, nullptr},
+      {L"\"C:\\a b\\setup.exe\"   ", install::SETUP_DIALOG, nullptr},
+      {L"setup.exe /S", install::SETUP_SILENT, nullptr},
+      {L"setup.exe /s  ", install::SETUP_SILENT, nullptr},
+      {L"\"C:\\a b\\setup.exe\"/S", install::SETUP_SILENT, nullptr},
+      {L"\"C:\\a b\\setup.exe\" /S /D=C:\\Program Files\\Morvalen", install::SETUP_SILENT,
+       L"C:\\Program Files\\Morvalen"},
+      {L"setup.exe /S /d=D:\\x y  ", install::SETUP_SILENT, L"D:\\x y  "},
+      {L"setup.exe /S\t/D=x", install::SETUP_SILENT, L"x"},
+      {L"setup.exe /S /D=", install::SETUP_SILENT, L""},
+      // The rest of the line is the folder, whatever it holds.
+      {L"setup.exe /S /D=\"C:\\x\"", install::SETUP_SILENT, L"\"C:\\x\""},
+      {L"setup.exe /S /D=C:\\x /S", install::SETUP_SILENT, L"C:\\x /S"},
+      {L"setup.exe /S /D=\x30bd\x30d5\x30c8", install::SETUP_SILENT, L"\x30bd\x30d5\x30c8"},
+      // The whole switch quoted, as tools quote an argument with blanks.
+      {L"setup.exe /S \"/D=C:\\Program Files\\Morvalen\"", install::SETUP_SILENT, L"C:\\Program Files\\Morvalen"},
+      {L"setup.exe /S \"/d=C:\\a b\"  ", install::SETUP_SILENT, L"C:\\a b"},
+      {L"setup.exe /S \"/D=\"", install::SETUP_SILENT, L""},
+  };
+  for (const auto& c : cases) {
+    const install::SetupCommand command = install::ParseSetupCommand(c.line);
+    EXPECT_EQ(command.mode, c.mode) << c.line;
+    if (c.folder == nullptr) {
+      EXPECT_EQ(command.folder, nullptr) << c.line;
+    } else {
+      ASSERT_NE(command.folder, nullptr) << c.line;
+      EXPECT_EQ(std::wstring(command.folder, command.folderLength), c.folder) << c.line;
+    }
+  }
+}
+
+TEST(CommandLine, AnythingElseIsNotUnderstood) {
+  const wchar_t* lines[] = {
+      L"setup.exe /D=C:\\x",   L"setup.exe /S /X",    L"setup.exe /SD",      L"setup.exe /S /D C:\\x",
+      L"setup.exe /?",         L"setup.exe S",        L"setup.exe /S /S",    L"setup.exe /D=x /S",
+      L"setup.exe -S",         L"setup.exe /",        L"setup.exe /S /D",    L"setup.exe /S/D=x",
+      L"\"setup.exe\" x",      L"setup.exe /S x",     L"setup.exe //S",
+      // A quoted switch must close at the end of the line.
+      L"setup.exe /S \"/D=C:\\x", L"setup.exe /S \"/D=C:\\x\" y", L"setup.exe /S \"/D",
+  };
+  for (const wchar_t* line : lines)
+    EXPECT_EQ(install::ParseSetupCommand(line).mode, install::SETUP_NOT_UNDERSTOOD) << line;
+}
+
+}  // namespace
