@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(ReadProfileInt(view.hourText, 0) == slots[k].hour);
     Require(ReadProfileInt(view.minuteText, 0) == slots[k].minute);
 
-    written[k] = TextsOfSlot({view.check, view.hourText, view.minuteText, view.selection});
+    written[k] = TextsOfSlot({view.check, view.hourText, view.minuteText, view.selection}, CharRule::CodePage932());
     Require(strlen(written[k].hour) <= kFieldTextMaxBytes && strlen(written[k].minute) <= kFieldTextMaxBytes);
     Require(Terminated(written[k].action, sizeof written[k].action));
   }
