@@ -6,18 +6,19 @@
 #include "installer/rules.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"
+#include "winsvc/text.h"
 
 namespace {
 
 InstallServices& ServicesOf(HWND dialog) {
-  InstallServices* services = reinterpret_cast<InstallServices*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  InstallServices* services = reinterpret_cast<InstallServices*>(GetWindowLongPtrW(dialog, DWLP_USER));
   return services ? *services : InstallServices::Real();
 }
 
 void InitCheckBox(HWND dialog, int id, int count) {
   HWND box = GetDlgItem(dialog, id);
   if (install::CheckBoxStartsChecked(count))
-    SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
   else
     EnableWindow(box, FALSE);
 }
@@ -27,7 +28,7 @@ void InitCheckBox(HWND dialog, int id, int count) {
 INT_PTR CALLBACK InstallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       CenterOnDesktop(dialog);
       InitInstallDialog(dialog);
       // The dialog manager is not to set the focus.
@@ -55,7 +56,8 @@ void InitInstallDialog(HWND dialog) {
   description.ReadText(SETUP_SECTION_APP, SETUP_KEY_NAME, text, sizeof text);
   char caption[install::kPathSize];
   install::FormCaption(text, caption);
-  SetWindowTextA(dialog, caption);
+  // The product name is the package's text, in code page 932 like ours.
+  winsvc::ShowText(dialog, caption);
 
   // Read with room to spare: a proposed folder longer than a path may be
   // reaches the field whole enough for the run to refuse it, rather than cut
@@ -102,7 +104,8 @@ int RunSetup(HINSTANCE instance, InstallServices* services) {
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_PROGRESS_CLASS;
   InitCommonControlsEx(&controls);
-  const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
+  // A Unicode dialog: the template's texts show as stored on any system.
+  const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_INSTALL), NULL, InstallDlgProc,
                                          reinterpret_cast<LPARAM>(services));
   return result == kDialogDone ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
 #include "winsvc/profile.h"
+#include "winsvc/text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class Run {
   bool Perform();
 
  private:
-  void Status(const char* text) { SetWindowTextA(GetDlgItem(dialog_, IDC_STATUS), text); }
+  void Status(const char* text) { winsvc::ShowText(GetDlgItem(dialog_, IDC_STATUS), text); }
   void Step() { SendMessageA(progress_, PBM_STEPIT, 0, 0); }
   bool Checked(int id) { return SendMessageA(GetDlgItem(dialog_, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -68,11 +69,21 @@ bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySiz
 }
 
 bool Run::ReadTarget() {
-  // Two bytes more than a path may have: whatever GetWindowText cuts at a
-  // character boundary, a text of 260 bytes or more still reads as too long.
+  // In the system's code page, as the file functions take it. Two bytes
+  // more than a path may have, so that a text of 260 bytes reads whole and
+  // is refused as too long by the rule itself.
   char text[kPathSize + 2];
-  memset(text, 0, sizeof text);
-  GetWindowTextA(GetDlgItem(dialog_, IDC_INSTALL_PATH), text, sizeof text);
+  switch (winsvc::ReadSystemText(GetDlgItem(dialog_, IDC_INSTALL_PATH), text, sizeof text)) {
+    case winsvc::SYSTEM_TEXT_WHOLE:
+      break;
+    case winsvc::SYSTEM_TEXT_CUT:
+      report_.Add(install::FAILED_TARGET_TOO_LONG, "");
+      return false;
+    case winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE:
+      // A stand-in character would name some other folder.
+      report_.Add(install::FAILED_TARGET_NOT_IN_CODE_PAGE, "");
+      return false;
+  }
   switch (install::NormaliseTargetPath(text, services_, target_)) {
     case install::TARGET_OK:
       return true;
@@ -200,7 +211,7 @@ bool Run::Perform() {
   if (report_.empty())
     services_.ShowCompletion(dialog_);
   else
-    services_.ShowFailures(dialog_, report_.text());
+    services_.ShowFailures(dialog_, report_);
   return report_.empty();
 }
 

@@ -17,6 +17,7 @@ const char* FailureLabel(FailureKind kind) {
   switch (kind) {
     case FAILED_TARGET_EMPTY: return TEXT_FAILED_TARGET_EMPTY;
     case FAILED_TARGET_TOO_LONG: return TEXT_FAILED_TARGET_TOO_LONG;
+    case FAILED_TARGET_NOT_IN_CODE_PAGE: return TEXT_FAILED_TARGET_NOT_IN_CODE_PAGE;
     case FAILED_TARGET_NOT_CREATED: return TEXT_FAILED_TARGET_NOT_CREATED;
     case FAILED_FILE_NOT_MOVED: return TEXT_FAILED_FILE_NOT_MOVED;
     case FAILED_FILE_SAME: return TEXT_FAILED_FILE_SAME;
@@ -42,9 +43,10 @@ void FailureReport::Add(FailureKind kind, const char* subject) {
   const char* label = FailureLabel(kind);
   const size_t lineLength =
       strlen(kLineBreak) + strlen(label) + (subject[0] ? strlen(kColon) + strlen(subject) : 0);
-  // Room is kept for the closing line, so that a cut never goes unsaid.
+  // Room is kept for the closing line, so that a cut never goes unsaid; a
+  // subject that could not be marked would show as the wrong characters.
   const size_t reserve = strlen(kLineBreak) + strlen(TEXT_FAILED_MORE) + 1;
-  if (length_ + lineLength + reserve > kTextSize) {
+  if (length_ + lineLength + reserve > kTextSize || (subject[0] && paths_.count == SystemTextRuns::kCapacity)) {
     cut_ = true;
     Append(kLineBreak);
     Append(TEXT_FAILED_MORE);
@@ -54,6 +56,7 @@ void FailureReport::Add(FailureKind kind, const char* subject) {
   Append(label);
   if (subject[0]) {
     Append(kColon);
+    paths_.Add(length_, strlen(subject));
     Append(subject);
   }
 }

@@ -3,11 +3,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/text_format.h"
+
 namespace install {
 
 enum FailureKind {
   FAILED_TARGET_EMPTY,
   FAILED_TARGET_TOO_LONG,
+  FAILED_TARGET_NOT_IN_CODE_PAGE,
   FAILED_TARGET_NOT_CREATED,
   FAILED_FILE_NOT_MOVED,
   FAILED_FILE_SAME,
@@ -24,7 +27,9 @@ const char* FailureLabel(FailureKind kind);
 
 // The box's text, built as failures arrive: the heading, then one line per
 // failure ("label：subject", or the label alone for an empty subject). A line
-// that no longer fits is left out whole, and a closing line says so.
+// that no longer fits is left out whole, and a closing line says so. The
+// subjects are paths and names as the run used them, in the system's code
+// page; the rest is in code page 932.
 class FailureReport {
  public:
   static constexpr size_t kTextSize = 2048;
@@ -35,11 +40,14 @@ class FailureReport {
   bool empty() const { return count_ == 0; }
   // Zero-terminated, within kTextSize bytes.
   const char* text() const { return text_; }
+  // Where the subjects stand in text().
+  const SystemTextRuns& paths() const { return paths_; }
 
  private:
   void Append(const char* bytes);
 
   char text_[kTextSize];
+  SystemTextRuns paths_;
   size_t length_;
   int32_t count_;
   bool cut_;

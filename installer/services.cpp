@@ -4,6 +4,7 @@
 #include "winsvc/files.h"
 #include "winsvc/shell.h"
 #include "winsvc/shell_link.h"
+#include "winsvc/text.h"
 
 bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) {
   return winsvc::GetFullPath(text, absolute, sizeof absolute);
@@ -30,11 +31,11 @@ bool InstallServices::CreateShellLink(const char* linkPath, const char* descript
 }
 
 void InstallServices::ShowCompletion(HWND dialog) {
-  MessageBoxA(dialog, TEXT_DONE_MESSAGE, TEXT_DONE_CAPTION, MB_OK);
+  winsvc::ShowMessageBox(dialog, TEXT_DONE_MESSAGE, TEXT_DONE_CAPTION, MB_OK);
 }
 
-void InstallServices::ShowFailures(HWND dialog, const char* text) {
-  MessageBoxA(dialog, text, TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
+void InstallServices::ShowFailures(HWND dialog, const install::FailureReport& report) {
+  winsvc::ShowMessageBox(dialog, report.text(), report.paths(), TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "installer/report.h"
 #include "installer/rules.h"
 
 class InstallServices : public install::AbsolutePathMaker {
@@ -20,7 +21,7 @@ class InstallServices : public install::AbsolutePathMaker {
   virtual bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath);
   // The boxes that end a run, owned by the dialog.
   virtual void ShowCompletion(HWND dialog);
-  virtual void ShowFailures(HWND dialog, const char* text);
+  virtual void ShowFailures(HWND dialog, const install::FailureReport& report);
 
   static InstallServices& Real();
 

@@ -62,7 +62,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   // Marks the setting state, runs the settings dialog and reloads on IDOK.
   void RunSettingDialog();
   void WriteSwitch(const char* key, TrayState flag);
-  void ShowError(const char* text);
+  // runs: the stretches of text in the system's code page (a path).
+  void ShowError(const char* text, const SystemTextRuns& runs);
   void PopUpMenu();
   void AskPowerOff();
 

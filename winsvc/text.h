@@ -1,9 +1,13 @@
 // Texts between the programs' byte strings and Windows' UTF-16. The programs
 // keep their texts as code page 932 bytes whatever the system's code page;
 // Windows is told that code page by name, never left to guess with CP_ACP,
-// and is handed UTF-16 through the W functions.
+// and is handed UTF-16 through the W functions. Paths stay in the system's
+// code page, as the A file functions take them: texts read back from
+// controls come in it, and a path shown inside a message is marked as such.
 #pragma once
 #include <windows.h>
+
+#include "common/text_format.h"
 
 namespace winsvc {
 
@@ -15,6 +19,8 @@ constexpr UINT kTextCodePage = 932;
 class WideText {
  public:
   explicit WideText(const char* text, UINT codePage = kTextCodePage);
+  // A text in kTextCodePage whose runs are in the system's code page.
+  WideText(const char* text, const SystemTextRuns& runs);
   ~WideText();
   WideText(const WideText&) = delete;
   WideText& operator=(const WideText&) = delete;
@@ -26,6 +32,10 @@ class WideText {
   bool complete() const { return complete_; }
 
  private:
+  // Appends length bytes of text (all of it when -1) in the code page;
+  // with no room yet, only counts them.
+  int Convert(const char* text, int length, UINT codePage, wchar_t* out, int room);
+
   wchar_t* text_;
   bool complete_;
   wchar_t local_[128];
@@ -35,5 +45,25 @@ class WideText {
 // the buffer left empty, when it does not fit or a character has no form in
 // that code page (a folder named so could not be reached by the A functions).
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
+
+// Shows a text of the programs as a window's text (a caption, a label).
+bool ShowText(HWND window, const char* text);
+
+enum SystemTextResult {
+  SYSTEM_TEXT_WHOLE,
+  SYSTEM_TEXT_CUT,               // did not fit: the buffer holds its first whole characters
+  SYSTEM_TEXT_NOT_IN_CODE_PAGE,  // some character has no exact form in the system's code page
+};
+// A window's text (what the user typed) in the system's code page, as the
+// A functions gave it: zero-terminated in the zeroed buffer, cut to size - 1
+// bytes between characters, a character without a form there replaced as
+// the system replaces it. The result says whether it is the text exactly.
+SystemTextResult ReadSystemText(HWND window, char* buffer, int size);
+
+// A modal message box of the programs' texts, owned by owner; the runs of
+// text are in the system's code page (paths), the rest and the caption in
+// kTextCodePage.
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+int ShowMessageBox(HWND owner, const char* text, const SystemTextRuns& runs, const char* caption, UINT type);
 
 }  // namespace winsvc
