@@ -54,8 +54,9 @@ std::wstring LocalName() {
   }
 }
 
-// In no code page the tests run under.
+// In none of 932, 936 and 1252; UTF-8 has a form for it, as for everything.
 const wchar_t kForeign[] = L"\u0E01";  // Thai ko kai
+bool SystemIsUtf8() { return GetACP() == CP_UTF8; }
 
 struct Box {
   std::wstring caption;
@@ -137,8 +138,8 @@ TEST(Texts, ToBytesGivesExactFormsOnly) {
   EXPECT_EQ(std::string(out), SystemBytes(LocalName()));
   EXPECT_TRUE(winsvc::ToBytes(L"電源断", 932, out, sizeof out));
   EXPECT_STREQ(out, "電源断");
-  EXPECT_FALSE(winsvc::ToBytes(kForeign, CP_ACP, out, sizeof out));
-  EXPECT_STREQ(out, "");
+  EXPECT_EQ(winsvc::ToBytes(kForeign, CP_ACP, out, sizeof out), SystemIsUtf8());
+  EXPECT_EQ(std::string(out), SystemIsUtf8() ? SystemBytes(kForeign) : "");
   EXPECT_FALSE(winsvc::ToBytes(L"電源断", 932, out, 6)) << "no room for the terminator";
   EXPECT_STREQ(out, "");
 }
@@ -166,7 +167,8 @@ TEST_F(EditField, TypedTextComesBackInTheSystemsCodePage) {
       {name, 64, bytes, winsvc::SYSTEM_TEXT_WHOLE},
       {name, static_cast<int>(bytes.size()), SystemBytes(name.substr(0, name.size() - 1)), winsvc::SYSTEM_TEXT_CUT},
       {L"", 4, "", winsvc::SYSTEM_TEXT_WHOLE},
-      {std::wstring(L"C:\\") + kForeign, 64, "C:\\?", winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE},
+      {std::wstring(L"C:\\") + kForeign, 64, SystemIsUtf8() ? SystemBytes(std::wstring(L"C:\\") + kForeign) : "C:\\?",
+       SystemIsUtf8() ? winsvc::SYSTEM_TEXT_WHOLE : winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE},
       {std::wstring(300, L'a'), 400, std::string(300, 'a'), winsvc::SYSTEM_TEXT_WHOLE},
   };
   for (const auto& c : cases) {
@@ -180,11 +182,12 @@ TEST_F(EditField, TypedTextComesBackInTheSystemsCodePage) {
 }
 
 TEST_F(EditField, ACutNeverSplitsADoubleByteCharacter) {
-  // 時 takes two bytes in 932 and 936 and has no form in 1252.
+  // 時 takes two bytes in 932 and 936, three in UTF-8, and has no form in
+  // 1252.
   SetWindowTextW(edit_, L"12時");
   char buffer[4];
   const winsvc::SystemTextResult result = winsvc::ReadSystemText(edit_, buffer, sizeof buffer);
-  if (GetACP() == 932 || GetACP() == 936) {
+  if (GetACP() == 932 || GetACP() == 936 || SystemIsUtf8()) {
     EXPECT_EQ(result, winsvc::SYSTEM_TEXT_CUT);
     EXPECT_STREQ(buffer, "12");
   } else {
@@ -409,6 +412,7 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
 }
 
 TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) {
+  if (SystemIsUtf8()) GTEST_SKIP() << "UTF-8 can name every folder";
   const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=a.txt\r\n");
   folder_.Write("a.txt", "a");
   const std::wstring typed = std::wstring(L"target") + kForeign;
