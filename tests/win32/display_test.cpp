@@ -257,6 +257,22 @@ TEST(SettingDialog, TemplateAndListsReadAsStored) {
   EXPECT_NE(folder.Read("Morvalen.ini").find("Hour=21\r\n"), std::string::npos) << folder.Read("Morvalen.ini");
 }
 
+TEST(PopupMenu, ReadsAsStored) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup, nullptr);
+  const wchar_t* items[] = {L"時刻・動作の設定", L"起動時に設定する", L"タイマ監視する", nullptr, L"サポートページへ",
+                            nullptr, L"バージョン情報", nullptr, L"終了"};
+  ASSERT_EQ(popup->GetMenuItemCount(), 9);
+  for (int i = 0; i < 9; ++i) {
+    if (items[i] == nullptr) continue;
+    wchar_t text[64] = {};
+    GetMenuStringW(popup->m_hMenu, i, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, items[i]);
+  }
+}
+
 TEST(MessageBoxes, ThePowerOffQuestionAndAnErrorWithAPath) {
   const Box question = ReadBox([] { return static_cast<INT_PTR>(AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL)); },
                                IDCANCEL);
