@@ -1,6 +1,7 @@
 #include "framework/app.h"
 
 #include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "framework/app.h"
 #include "framework/internal.h"
 #include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace framework {
 

@@ -6,7 +6,7 @@
 #include "installer/rules.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"
-#include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace {
 

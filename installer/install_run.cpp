@@ -9,7 +9,7 @@
 #include "installer/resources/resource.h"
 #include "installer/rules.h"
 #include "winsvc/profile.h"
-#include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace {
 

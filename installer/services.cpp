@@ -4,7 +4,7 @@
 #include "winsvc/files.h"
 #include "winsvc/shell.h"
 #include "winsvc/shell_link.h"
-#include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) {
   return winsvc::GetFullPath(text, absolute, sizeof absolute);

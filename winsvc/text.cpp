@@ -100,26 +100,17 @@ bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
   return false;
 }
 
-bool ShowText(HWND window, const char* text) { return SetWindowTextW(window, WideText(text)) != FALSE; }
-
-SystemTextResult ReadSystemText(HWND window, char* buffer, int size) {
+SystemTextResult ToSystemBytes(const wchar_t* text, char* buffer, int size) {
   if (size <= 0) return SYSTEM_TEXT_CUT;
   memset(buffer, 0, size);
-  // The length may be given too large, never too small.
-  const int length = GetWindowTextLengthW(window);
-  wchar_t local[128];
-  wchar_t* wide = length < static_cast<int>(sizeof local / sizeof local[0]) ? local : new wchar_t[length + 1];
-  const int read = GetWindowTextW(window, wide, length + 1);
-  wide[read > 0 ? read : 0] = L'\0';
-
   // Whole characters while they fit; a surrogate pair is one character.
   bool exact = true;
   int taken = 0;
   int bytes = 0;
   bool cut = false;
-  while (taken < read) {
-    const int units = IS_HIGH_SURROGATE(wide[taken]) && taken + 1 < read ? 2 : 1;
-    const int more = ByteLength(wide + taken, units, CP_ACP, &exact);
+  while (text[taken] != L'\0') {
+    const int units = IS_HIGH_SURROGATE(text[taken]) && text[taken + 1] != L'\0' ? 2 : 1;
+    const int more = ByteLength(text + taken, units, CP_ACP, &exact);
     if (bytes + more > size - 1) {
       cut = true;
       break;
@@ -128,18 +119,9 @@ SystemTextResult ReadSystemText(HWND window, char* buffer, int size) {
     taken += units;
   }
   // Converted as the A functions convert, best fit included.
-  if (taken > 0) WideCharToMultiByte(CP_ACP, 0, wide, taken, buffer, size - 1, nullptr, nullptr);
-  if (wide != local) delete[] wide;
+  if (taken > 0) WideCharToMultiByte(CP_ACP, 0, text, taken, buffer, size - 1, nullptr, nullptr);
   if (!exact) return SYSTEM_TEXT_NOT_IN_CODE_PAGE;
   return cut ? SYSTEM_TEXT_CUT : SYSTEM_TEXT_WHOLE;
-}
-
-int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  return MessageBoxW(owner, WideText(text), WideText(caption), type);
-}
-
-int ShowMessageBox(HWND owner, const char* text, const SystemTextRuns& runs, const char* caption, UINT type) {
-  return MessageBoxW(owner, WideText(text, runs), WideText(caption), type);
 }
 
 }  // namespace winsvc

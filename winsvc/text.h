@@ -1,9 +1,9 @@
-// Texts between the programs' byte strings and Windows' UTF-16. The programs
-// keep their texts as code page 932 bytes whatever the system's code page;
-// Windows is told that code page by name, never left to guess with CP_ACP,
-// and is handed UTF-16 through the W functions. Paths stay in the system's
-// code page, as the A file functions take them: texts read back from
-// controls come in it, and a path shown inside a message is marked as such.
+// Texts between the programs' byte strings and Windows' UTF-16: the one
+// conversion. The programs keep their texts as code page 932 bytes whatever
+// the system's code page; Windows is told that code page by name, never left
+// to guess with CP_ACP, and is handed UTF-16 through the W functions. Paths
+// stay in the system's code page, as the A file functions take them; a path
+// shown inside a message is marked as such (SystemTextRuns).
 #pragma once
 #include <windows.h>
 
@@ -46,24 +46,15 @@ class WideText {
 // that code page (a folder named so could not be reached by the A functions).
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 
-// Shows a text of the programs as a window's text (a caption, a label).
-bool ShowText(HWND window, const char* text);
-
 enum SystemTextResult {
   SYSTEM_TEXT_WHOLE,
   SYSTEM_TEXT_CUT,               // did not fit: the buffer holds its first whole characters
   SYSTEM_TEXT_NOT_IN_CODE_PAGE,  // some character has no exact form in the system's code page
 };
-// A window's text (what the user typed) in the system's code page, as the
-// A functions gave it: zero-terminated in the zeroed buffer, cut to size - 1
-// bytes between characters, a character without a form there replaced as
-// the system replaces it. The result says whether it is the text exactly.
-SystemTextResult ReadSystemText(HWND window, char* buffer, int size);
-
-// A modal message box of the programs' texts, owned by owner; the runs of
-// text are in the system's code page (paths), the rest and the caption in
-// kTextCodePage.
-int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
-int ShowMessageBox(HWND owner, const char* text, const SystemTextRuns& runs, const char* caption, UINT type);
+// A UTF-16 text in the system's code page as the A functions give it:
+// zero-terminated in the zeroed buffer, cut to size - 1 bytes between
+// characters, a character without a form there replaced as the system
+// replaces it. The result says whether it is the text exactly.
+SystemTextResult ToSystemBytes(const wchar_t* text, char* buffer, int size);
 
 }  // namespace winsvc

@@ -21,6 +21,7 @@
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/text.h"
+#include "winsvc/window_text.h"
 #include "winsvc/tray.h"
 
 namespace {
