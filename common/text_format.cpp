@@ -27,6 +27,13 @@ class Writer {
     } while (magnitude != 0);
     while (count > 0) Put(digits[--count]);
   }
+  size_t length() const { return length_; }
+  // How many bytes from start made it into out.
+  size_t Kept(size_t start) const {
+    const size_t room = size_ > 0 ? size_ - 1 : 0;
+    const size_t end = length_ < room ? length_ : room;
+    return end > start ? end - start : 0;
+  }
   size_t Finish() {
     if (size_ > 0) out_[length_ < size_ ? length_ : size_ - 1] = '\0';
     return length_;
@@ -40,7 +47,8 @@ class Writer {
 
 }  // namespace
 
-size_t FormatText(char* out, size_t size, const char* format, const FormatArg* args, size_t count) {
+size_t FormatText(char* out, size_t size, const char* format, const FormatArg* args, size_t count,
+                  SystemTextRuns* runs) {
   Writer writer(out, size);
   size_t next = 0;
   for (const char* p = format; *p; ++p) {
@@ -54,7 +62,10 @@ size_t FormatText(char* out, size_t size, const char* format, const FormatArg* a
     if (*p == 'd') {
       writer.PutDecimal(arg.number);
     } else if (arg.text) {
+      const size_t start = writer.length();
       writer.Put(arg.text);
+      const size_t kept = writer.Kept(start);
+      if (arg.systemText && runs != nullptr && kept > 0) runs->Add(start, kept);
     }
   }
   return writer.Finish();

@@ -1,8 +1,19 @@
 #include "framework/app.h"
 
+#include "winsvc/text.h"
+#include "winsvc/window_text.h"
+
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// The title as the program's texts are held, whatever the system's code
+// page: the string table keeps it in UTF-16.
+void LoadTitle(HINSTANCE module, char (&title)[256]) {
+  wchar_t wide[256] = {};
+  ::LoadStringW(module, AFX_IDS_APP_TITLE, wide, sizeof wide / sizeof wide[0]);
+  winsvc::ToBytes(wide, winsvc::kTextCodePage, title, sizeof title);
+}
 
 }  // namespace
 
@@ -11,11 +22,11 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(const char* appName)
-    : m_hInstance(::GetModuleHandleA(nullptr)), m_pszAppName(m_title), m_pMainWnd(nullptr), m_title(), m_exitCode(0) {
+    : m_hInstance(::GetModuleHandleW(nullptr)), m_pszAppName(m_title), m_pMainWnd(nullptr), m_title(), m_exitCode(0) {
   if (appName != nullptr)
     ::lstrcpynA(m_title, appName, sizeof m_title);
   else
-    ::LoadStringA(m_hInstance, AFX_IDS_APP_TITLE, m_title, sizeof m_title);
+    LoadTitle(m_hInstance, m_title);
   g_app = this;
 }
 
@@ -28,7 +39,7 @@ int CWinApp::Run() {
   if (m_pMainWnd == nullptr) return ExitInstance();
   MSG msg;
   for (;;) {
-    const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       m_exitCode = static_cast<int>(msg.wParam);
       break;
@@ -38,12 +49,12 @@ int CWinApp::Run() {
       break;
     }
     ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
+    ::DispatchMessageW(&msg);
   }
   return ExitInstance();
 }
 
-HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id)); }
 
 void CWinApp::OnAppExit() {
   if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);
@@ -51,7 +62,7 @@ void CWinApp::OnAppExit() {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : ::GetModuleHandleA(nullptr); }
+HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : ::GetModuleHandleW(nullptr); }
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
@@ -60,7 +71,7 @@ const char* AfxGetAppName() {
   static char title[256];
   static bool loaded = false;
   if (!loaded) {
-    ::LoadStringA(::GetModuleHandleA(nullptr), AFX_IDS_APP_TITLE, title, sizeof title);
+    LoadTitle(::GetModuleHandleW(nullptr), title);
     loaded = true;
   }
   return title;
@@ -68,7 +79,7 @@ const char* AfxGetAppName() {
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
   const HWND owner = g_app != nullptr && g_app->m_pMainWnd != nullptr ? g_app->m_pMainWnd->m_hWnd : nullptr;
-  return ::MessageBoxA(owner, text, AfxGetAppName(), type);
+  return winsvc::ShowMessageBox(owner, text, AfxGetAppName(), type);
 }
 
 int AfxWinMain(HINSTANCE instance) {

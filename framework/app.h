@@ -28,10 +28,11 @@ class CWinApp : public CCmdTarget {
   BOOL Enable3dControls() { return TRUE; }
 
   HICON LoadIcon(UINT id) const;
-  HCURSOR LoadStandardCursor(const char* id) const { return ::LoadCursorA(nullptr, id); }
+  // id is one of the system's IDC_ numbers.
+  HCURSOR LoadStandardCursor(const char* id) const { return ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(id)); }
 
   HINSTANCE m_hInstance;
-  const char* m_pszAppName;  // the title; never null
+  const char* m_pszAppName;  // the title, in code page 932; never null
   // The main window: its destruction ends Run; messages boxes and dialogs
   // without an owner of their own are owned by it. Cleared when it is gone.
   CWnd* m_pMainWnd;

@@ -15,7 +15,7 @@ CMenu::~CMenu() {
 
 BOOL CMenu::LoadMenu(UINT id) {
   if (m_owned && m_hMenu != nullptr) ::DestroyMenu(m_hMenu);
-  m_hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id));
+  m_hMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
   m_owned = m_hMenu != nullptr;
   return m_owned;
 }

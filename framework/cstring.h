@@ -1,5 +1,6 @@
-// The framework's string: an owned, zero-terminated byte string in the ANSI
-// code page. Only what the programs need: build, assign, read back.
+// The framework's string: an owned, zero-terminated byte string (the
+// programs' texts in code page 932, paths in the system's). Only what the
+// programs need: build, assign, read back.
 #pragma once
 #include <stddef.h>
 

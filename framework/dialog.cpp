@@ -4,6 +4,7 @@
 
 #include "framework/app.h"
 #include "framework/internal.h"
+#include "winsvc/text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void EnsureCommonControls() {
   static bool done = false;
   if (done) return;
   typedef BOOL(WINAPI * InitFunction)(const INITCOMMONCONTROLSEX*);
-  const HMODULE library = ::LoadLibraryA("comctl32.dll");
+  const HMODULE library = ::LoadLibraryW(L"comctl32.dll");
   const InitFunction init =
       library ? reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(::GetProcAddress(library, "InitCommonControlsEx")))
               : nullptr;
@@ -32,7 +33,7 @@ void EnsureCommonControls() {
 }  // namespace
 
 BOOL ExecuteDlgInit(HWND dialog, HINSTANCE module, UINT templateId) {
-  const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(kDlgInitType));
+  const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(kDlgInitType));
   if (found == nullptr) return TRUE;
   const BYTE* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
   if (data == nullptr) return FALSE;
@@ -49,7 +50,9 @@ BOOL ExecuteDlgInit(HWND dialog, HINSTANCE module, UINT templateId) {
           wellFormed = false;
           return;
         }
-        ::SendDlgItemMessageA(dialog, id, sent, 0, reinterpret_cast<LPARAM>(bytes));
+        // The data's texts are the programs' own, in code page 932.
+        const winsvc::WideText text(reinterpret_cast<const char*>(bytes));
+        ::SendDlgItemMessageW(dialog, id, sent, 0, reinterpret_cast<LPARAM>(text.get()));
       });
   return complete && wellFormed;
 }
@@ -72,7 +75,9 @@ INT_PTR CDialog::DoModal() {
     if (app != nullptr && app->m_pMainWnd != nullptr) owner = app->m_pMainWnd->m_hWnd;
   }
   EnsureCommonControls();
-  return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDHelp), owner, DialogProc,
+  // Through the W function, the template's texts reach the controls as
+  // they are stored, in UTF-16, whatever the system's code page.
+  return ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDHelp), owner, DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 
@@ -125,6 +130,6 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     return FALSE;
   }
   if (leftToDefault) return FALSE;
-  ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+  ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
   return TRUE;
 }

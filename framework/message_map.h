@@ -68,10 +68,14 @@ LRESULT MessageThunkFor(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
   return (static_cast<T*>(target)->*F)(wParam, lParam);
 }
 
+// The framework's windows are Unicode, so WM_CREATE brings the wide
+// structure; a handler is given the one its CreateEx was called with.
+LPCREATESTRUCTA CreateStructFor(LPARAM lParam);
+
 template <class T, auto F>
 LRESULT CreateThunk(CCmdTarget* target, WPARAM, LPARAM lParam) {
   FRAMEWORK_REQUIRE_HANDLER(int(LPCREATESTRUCTA), "OnCreate must be declared int OnCreate(LPCREATESTRUCTA)");
-  return (static_cast<T*>(target)->*F)(reinterpret_cast<LPCREATESTRUCTA>(lParam));
+  return (static_cast<T*>(target)->*F)(CreateStructFor(lParam));
 }
 
 template <class T, auto F>

@@ -2,6 +2,8 @@
 
 #include "framework/app.h"
 #include "framework/internal.h"
+#include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace framework {
 
@@ -26,11 +28,13 @@ const MessageMapEntry* FindCommandEntry(const MessageMap* map, UINT code, UINT i
 
 namespace {
 
-const char kObjectProperty[] = "FrameworkWindowObject";
+const wchar_t kObjectProperty[] = L"FrameworkWindowObject";
 
 // The object whose CreateEx is running: the first message of its window
 // attaches it, before WM_NCCREATE (WM_GETMINMAXINFO comes first).
 CWnd* g_creating = nullptr;
+// And the creation structure it was given, for its WM_CREATE handler.
+CREATESTRUCTA* g_creatingStruct = nullptr;
 
 // The object is gone without a window ever having been attached to it.
 void AbandonCreation(CWnd* wnd) {
@@ -77,16 +81,16 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-  return hwnd ? static_cast<CWnd*>(::GetPropA(hwnd, kObjectProperty)) : nullptr;
+  return hwnd ? static_cast<CWnd*>(::GetPropW(hwnd, kObjectProperty)) : nullptr;
 }
 
 void CWnd::Attach(HWND hwnd) {
   m_hWnd = hwnd;
-  ::SetPropA(hwnd, kObjectProperty, this);
+  ::SetPropW(hwnd, kObjectProperty, this);
 }
 
 void CWnd::Detach() {
-  ::RemovePropA(m_hWnd, kObjectProperty);
+  ::RemovePropW(m_hWnd, kObjectProperty);
   m_hWnd = nullptr;
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) {
@@ -117,11 +121,20 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     return FALSE;
   }
   CWnd* const outer = g_creating;
+  CREATESTRUCTA* const outerStruct = g_creatingStruct;
   g_creating = this;
-  const HWND hwnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
-                                      cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+  g_creatingStruct = &cs;
+  // A Unicode window, so that every text it and its children show reads the
+  // same on any system. A class given as an atom goes as it is.
+  const winsvc::WideText wideClass(IS_INTRESOURCE(cs.lpszClass) ? nullptr : cs.lpszClass);
+  const winsvc::WideText wideName(cs.lpszName);
+  const HWND hwnd = ::CreateWindowExW(
+      cs.dwExStyle, IS_INTRESOURCE(cs.lpszClass) ? reinterpret_cast<LPCWSTR>(cs.lpszClass) : wideClass.get(),
+      cs.lpszName ? wideName.get() : nullptr, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
+      cs.hMenu, cs.hInstance, cs.lpCreateParams);
   const bool attached = g_creating != this;
   g_creating = outer;
+  g_creatingStruct = outerStruct;
   if (attached) {
     // A window whose creation failed after it was attached has been through
     // WM_NCDESTROY, and a frame has freed itself: this object is not read.
@@ -136,19 +149,26 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
 
 BOOL CWnd::DestroyWindow() { return m_hWnd != nullptr && ::DestroyWindow(m_hWnd); }
 
+void CWnd::SetWindowText(const char* text) { winsvc::ShowText(m_hWnd, text); }
+
 int CWnd::GetWindowText(char* buffer, int size) const {
   if (size <= 0) return 0;
-  buffer[0] = '\0';
-  return ::GetWindowTextA(m_hWnd, buffer, size);
+  winsvc::ReadSystemText(m_hWnd, buffer, size);
+  return lstrlenA(buffer);
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-  return ::MessageBoxA(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
+  return winsvc::ShowMessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
+}
+
+int CWnd::MessageBox(const char* text, const SystemTextRuns& runs, const char* caption, UINT type) {
+  return winsvc::ShowMessageBox(m_hWnd, text, runs, caption ? caption : AfxGetAppName(), type);
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   if (cs.lpszClass == nullptr)
-    cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)),
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
   return cs.lpszClass != nullptr;
 }
 
@@ -163,7 +183,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+  return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {
@@ -176,7 +196,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HI
 LRESULT CALLBACK FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
   if (wnd == nullptr) {
-    if (g_creating == nullptr) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    if (g_creating == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     wnd = g_creating;
     g_creating = nullptr;
     wnd->Attach(hwnd);
@@ -245,14 +265,41 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
   out = AppendHex(out, reinterpret_cast<UINT_PTR>(background));
   out = AppendHex(out, reinterpret_cast<UINT_PTR>(icon));
   *out = '\0';
-  WNDCLASSA wc = {};
-  if (::GetClassInfoA(instance, name, &wc)) return name;
+  // A Unicode class: its windows get their messages in UTF-16.
+  wchar_t wideName[sizeof name];
+  for (size_t i = 0; i < sizeof name; ++i) wideName[i] = static_cast<unsigned char>(name[i]);
+  WNDCLASSW wc = {};
+  if (::GetClassInfoW(instance, wideName, &wc)) return name;
   wc.style = classStyle;
   wc.lpfnWndProc = FrameworkWindowProc;
   wc.hInstance = instance;
   wc.hIcon = icon;
   wc.hCursor = cursor;
   wc.hbrBackground = background;
-  wc.lpszClassName = name;
-  return ::RegisterClassA(&wc) ? name : nullptr;
+  wc.lpszClassName = wideName;
+  return ::RegisterClassW(&wc) ? name : nullptr;
 }
+
+namespace framework {
+
+LPCREATESTRUCTA CreateStructFor(LPARAM lParam) {
+  // Only CreateEx makes the framework's windows, so its structure is there;
+  // the system's numbers (a default position made real) are copied in.
+  static CREATESTRUCTA none;
+  CREATESTRUCTA* cs = g_creatingStruct ? g_creatingStruct : &none;
+  if (const CREATESTRUCTW* given = reinterpret_cast<const CREATESTRUCTW*>(lParam)) {
+    cs->lpCreateParams = given->lpCreateParams;
+    cs->hInstance = given->hInstance;
+    cs->hMenu = given->hMenu;
+    cs->hwndParent = given->hwndParent;
+    cs->cy = given->cy;
+    cs->cx = given->cx;
+    cs->y = given->y;
+    cs->x = given->x;
+    cs->style = given->style;
+    cs->dwExStyle = given->dwExStyle;
+  }
+  return cs;
+}
+
+}  // namespace framework

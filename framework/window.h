@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include "common/text_format.h"
 #include "framework/message_map.h"
 
 // Anything that has a message map and can take commands.
@@ -60,18 +61,25 @@ class CWnd : public CCmdTarget {
   // Brings this window to the front of its thread's windows; returns the
   // window that was active.
   HWND SetActiveWindow() { return ::SetActiveWindow(m_hWnd); }
-  void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
-  // Zero-terminated in buffer, cut to size - 1 bytes; the length copied.
+  // The programs' texts are code page 932 bytes: shown from that code page
+  // whatever the system's.
+  void SetWindowText(const char* text);
+  // What the user typed, in the system's code page as the file functions
+  // take it: zero-terminated in buffer, cut between characters to size - 1
+  // bytes; the length copied.
   int GetWindowText(char* buffer, int size) const;
+  // Messages that carry no text; a text goes through the wrappers above.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
   }
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return ::PostMessageA(m_hWnd, message, wParam, lParam);
+    return ::PostMessageW(m_hWnd, message, wParam, lParam);
   }
   // A modal box owned by this window; without a caption, the application's
-  // title.
+  // title. With runs, those stretches of text are in the system's code page
+  // (a path inside the message).
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+  int MessageBox(const char* text, const SystemTextRuns& runs, const char* caption, UINT type);
 
   // The object that owns hwnd through CreateEx or a running dialog, or null.
   static CWnd* FromHandlePermanent(HWND hwnd);
@@ -119,9 +127,9 @@ class CFrameWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-// Registers (once) a window class with the framework's window procedure and
-// these properties, and returns its generated name, which stays valid until
-// the next call. Null when registration failed.
+// Registers (once) a Unicode window class with the framework's window
+// procedure and these properties, and returns its generated name, which
+// stays valid until the next call. Null when registration failed.
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                 HICON icon = nullptr);
 

@@ -8,19 +8,19 @@
 #include "winsvc/process.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"
-#include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace {
 
 InstallServices& ServicesOf(HWND dialog) {
-  InstallServices* services = reinterpret_cast<InstallServices*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  InstallServices* services = reinterpret_cast<InstallServices*>(GetWindowLongPtrW(dialog, DWLP_USER));
   return services ? *services : InstallServices::Real();
 }
 
 void InitCheckBox(HWND dialog, int id, int count) {
   HWND box = GetDlgItem(dialog, id);
   if (install::CheckBoxStartsChecked(count))
-    SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
   else
     EnableWindow(box, FALSE);
 }
@@ -30,7 +30,7 @@ void InitCheckBox(HWND dialog, int id, int count) {
 INT_PTR CALLBACK InstallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       CenterOnDesktop(dialog);
       InitInstallDialog(dialog);
       // The dialog manager is not to set the focus.
@@ -58,11 +58,12 @@ void InitInstallDialog(HWND dialog) {
   description.ReadText(SETUP_SECTION_APP, SETUP_KEY_NAME, text, sizeof text);
   char caption[install::kPathSize];
   install::FormCaption(CharRule::CodePage932(), text, caption);
-  SetWindowTextA(dialog, caption);
+  // The product name is the package's text, in code page 932 like ours.
+  winsvc::ShowText(dialog, caption);
 
   ProposedFolder proposed;
   ReadProposedFolder(description, proposed);
-  SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), proposed.folder);
+  winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), proposed.folder);
   if (proposed.refusal[0]) ServicesOf(dialog).ShowRefusal(dialog, proposed.refusal);
 
   const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
@@ -87,7 +88,7 @@ void BrowseInstallFolder(HWND dialog) {
   char path[MAX_PATH];
   switch (winsvc::PickFolder(dialog, TEXT_PICKER_TITLE, BrowseCallback, 0, path)) {
     case winsvc::FOLDER_PICKED:
-      SetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
+      winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
       break;
     case winsvc::FOLDER_PICK_NO_FORM:
       ServicesOf(dialog).ShowRefusal(dialog, TEXT_PICKED_NO_FORM);
@@ -112,7 +113,8 @@ int RunSetup(HINSTANCE instance, InstallServices* services) {
   // The template's progress bar needs its class registered before the dialog
   // is made.
   winsvc::LoadCommonControls(ICC_PROGRESS_CLASS);
-  const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
+  // A Unicode dialog: the template's texts show as stored on any system.
+  const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_INSTALL), NULL, InstallDlgProc,
                                          reinterpret_cast<LPARAM>(services));
   return result == kDialogDone ? 0 : 1;
 }

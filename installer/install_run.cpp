@@ -11,6 +11,7 @@
 #include "installer/resources/resource.h"
 #include "winsvc/code_page.h"
 #include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace {
 
@@ -261,17 +262,34 @@ void Run::Perform() {
 class DialogProgress : public InstallProgress {
  public:
   explicit DialogProgress(HWND dialog) : status_(GetDlgItem(dialog, IDC_STATUS)), bar_(GetDlgItem(dialog, IDC_PROGRESS)) {}
-  void Status(const char* text) override { SetWindowTextA(status_, text); }
-  void SetStep(int step) override { SendMessageA(bar_, PBM_SETSTEP, step, 0); }
-  void Step() override { SendMessageA(bar_, PBM_STEPIT, 0, 0); }
-  void Complete() override { SendMessageA(bar_, PBM_SETPOS, 100, 0); }
+  void Status(const char* text) override { winsvc::ShowText(status_, text); }
+  void SetStep(int step) override { SendMessageW(bar_, PBM_SETSTEP, step, 0); }
+  void Step() override { SendMessageW(bar_, PBM_STEPIT, 0, 0); }
+  void Complete() override { SendMessageW(bar_, PBM_SETPOS, 100, 0); }
 
  private:
   HWND status_;
   HWND bar_;
 };
 
-bool Checked(HWND dialog, int id) { return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(HWND dialog, int id) { return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The folder field in the system's code page, as the file functions take
+// it; false, with the failure reported, for a text that could only be cut
+// or guessed into another folder's name.
+bool ReadFolderField(HWND dialog, char (&folderText)[install::kPathSize + 2], install::FailureReport& report) {
+  switch (winsvc::ReadSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), folderText, sizeof folderText)) {
+    case winsvc::SYSTEM_TEXT_WHOLE:
+      return true;
+    case winsvc::SYSTEM_TEXT_CUT:
+      report.Add(install::FAILED_TARGET_TOO_LONG, "");
+      return false;
+    case winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE:
+      report.Add(install::FAILED_TARGET_NOT_IN_CODE_PAGE, "");
+      return false;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -288,10 +306,6 @@ void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& 
   FormatText(proposed.refusal, sizeof proposed.refusal, TEXT_DEFAULT_PATH_NO_FORM, {Arg(folderText)});
 }
 
-void ShowSubject(const char* subject, char* shown, size_t size) {
-  winsvc::ConvertForDisplay(subject, winsvc::SystemCodePage(), winsvc::kTextCodePage, shown, static_cast<int>(size));
-}
-
 void PerformInstall(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
                     install::FailureReport& report) {
   Run run(choices, progress, services, report);
@@ -301,15 +315,17 @@ void PerformInstall(const InstallChoices& choices, InstallProgress& progress, In
 bool RunInstall(HWND dialog, InstallServices& services) {
   InstallChoices choices;
   memset(&choices, 0, sizeof choices);
-  GetWindowTextA(GetDlgItem(dialog, IDC_INSTALL_PATH), choices.folderText, sizeof choices.folderText);
   choices.desktopLinks = Checked(dialog, IDC_DESKTOP_LINK);
   choices.startupLinks = Checked(dialog, IDC_STARTUP_LINK);
   DialogProgress progress(dialog);
-  install::FailureReport report(ShowSubject);
-  PerformInstall(choices, progress, services, report);
+  install::FailureReport report;
+  if (ReadFolderField(dialog, choices.folderText, report))
+    PerformInstall(choices, progress, services, report);
+  else
+    progress.Complete();
   if (report.empty())
     services.ShowCompletion(dialog);
   else
-    services.ShowFailures(dialog, report.text());
+    services.ShowFailures(dialog, report);
   return report.empty();
 }

@@ -30,10 +30,6 @@ struct ProposedFolder {
 };
 void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& proposed);
 
-// The box's texts are code page 932; the paths and entries it names are in
-// the system's code page. A character 932 lacks shows as a stand-in: the
-// line only has to tell the user which file it was.
-void ShowSubject(const char* subject, char* shown, size_t size);
 
 // Where a run shows how far it is: the dialog's status label and progress
 // bar. The silent command shows nothing and keeps the defaults.

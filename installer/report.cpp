@@ -19,6 +19,7 @@ const char* FailureLabel(FailureKind kind) {
   switch (kind) {
     case FAILED_TARGET_EMPTY: return TEXT_FAILED_TARGET_EMPTY;
     case FAILED_TARGET_TOO_LONG: return TEXT_FAILED_TARGET_TOO_LONG;
+    case FAILED_TARGET_NOT_IN_CODE_PAGE: return TEXT_FAILED_TARGET_NOT_IN_CODE_PAGE;
     case FAILED_TARGET_NOT_CREATED: return TEXT_FAILED_TARGET_NOT_CREATED;
     case FAILED_TARGET_IS_LINK: return TEXT_FAILED_TARGET_IS_LINK;
     case FAILED_FILE_NOT_MOVED: return TEXT_FAILED_FILE_NOT_MOVED;
@@ -36,7 +37,7 @@ const char* FailureLabel(FailureKind kind) {
   return "";
 }
 
-FailureReport::FailureReport(SubjectForm form) : form_(form), length_(0), count_(0), cut_(false) {
+FailureReport::FailureReport() : length_(0), count_(0), cut_(false) {
   memset(text_, 0, sizeof text_);
   Append(TEXT_FAILED_HEADING);
   Append(kLineBreak);
@@ -45,17 +46,13 @@ FailureReport::FailureReport(SubjectForm form) : form_(form), length_(0), count_
 void FailureReport::Add(FailureKind kind, const char* subject, const char* cause) {
   ++count_;
   if (cut_) return;
-  char shown[kTextSize];
-  if (form_ != nullptr && subject[0]) {
-    form_(subject, shown, sizeof shown);
-    subject = shown;
-  }
   const char* label = FailureLabel(kind);
   const size_t lineLength = strlen(kLineBreak) + strlen(label) + (subject[0] ? strlen(kColon) + strlen(subject) : 0) +
                             (cause[0] ? strlen(kCauseOpen) + strlen(cause) + strlen(kCauseClose) : 0);
-  // Room is kept for the closing line, so that a cut never goes unsaid.
+  // Room is kept for the closing line, so that a cut never goes unsaid; a
+  // subject that could not be marked would show as the wrong characters.
   const size_t reserve = strlen(kLineBreak) + strlen(TEXT_FAILED_MORE) + 1;
-  if (length_ + lineLength + reserve > kTextSize) {
+  if (length_ + lineLength + reserve > kTextSize || (subject[0] && paths_.count == SystemTextRuns::kCapacity)) {
     cut_ = true;
     Append(kLineBreak);
     Append(TEXT_FAILED_MORE);
@@ -65,6 +62,7 @@ void FailureReport::Add(FailureKind kind, const char* subject, const char* cause
   Append(label);
   if (subject[0]) {
     Append(kColon);
+    paths_.Add(length_, strlen(subject));
     Append(subject);
   }
   if (cause[0]) {

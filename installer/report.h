@@ -3,11 +3,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/text_format.h"
+
 namespace install {
 
 enum FailureKind {
   FAILED_TARGET_EMPTY,
   FAILED_TARGET_TOO_LONG,
+  FAILED_TARGET_NOT_IN_CODE_PAGE,
   FAILED_TARGET_NOT_CREATED,
   FAILED_TARGET_IS_LINK,
   FAILED_FILE_NOT_MOVED,
@@ -26,32 +29,32 @@ enum FailureKind {
 // The label that opens a failure's line.
 const char* FailureLabel(FailureKind kind);
 
-// How a subject (a path or an entry, in the system's code page) is written
-// in the box's code page 932; null keeps it as it is.
-typedef void (*SubjectForm)(const char* subject, char* shown, size_t size);
-
 // The box's text, built as failures arrive: the heading, then one line per
 // failure ("label：subject", or the label alone for an empty subject), with
 // the cause in brackets after it when there is one ("label：subject（cause）").
 // A line that no longer fits is left out whole, and a closing line says so.
+// The subjects are paths and names as the run used them, in the system's
+// code page; the rest, causes included, is in code page 932.
 class FailureReport {
  public:
   static constexpr size_t kTextSize = 2048;
   // Room for a cause: the system's message for an error.
   static constexpr size_t kCauseSize = 256;
 
-  explicit FailureReport(SubjectForm form = nullptr);
+  FailureReport();
   void Add(FailureKind kind, const char* subject, const char* cause = "");
   int32_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
   // Zero-terminated, within kTextSize bytes.
   const char* text() const { return text_; }
+  // Where the subjects stand in text().
+  const SystemTextRuns& paths() const { return paths_; }
 
  private:
   void Append(const char* bytes);
 
-  SubjectForm form_;
   char text_[kTextSize];
+  SystemTextRuns paths_;
   size_t length_;
   int32_t count_;
   bool cut_;

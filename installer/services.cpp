@@ -7,6 +7,7 @@
 #include "winsvc/shell.h"
 #include "winsvc/shell_link.h"
 #include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) {
   return winsvc::GetFullPath(text, absolute, sizeof absolute);
@@ -42,18 +43,18 @@ bool InstallServices::CreateShellLink(const char* linkPath, const char* descript
 }
 
 void InstallServices::ShowCompletion(HWND dialog) {
-  MessageBoxA(dialog, TEXT_DONE_MESSAGE, TEXT_DONE_CAPTION, MB_OK);
+  winsvc::ShowMessageBox(dialog, TEXT_DONE_MESSAGE, TEXT_DONE_CAPTION, MB_OK);
 }
 
-void InstallServices::ShowFailures(HWND dialog, const char* text) {
-  MessageBoxA(dialog, text, TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
+void InstallServices::ShowFailures(HWND dialog, const install::FailureReport& report) {
+  winsvc::ShowMessageBox(dialog, report.text(), report.paths(), TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
 }
 
 void InstallServices::ShowRefusal(HWND dialog, const char* text) {
-  MessageBoxA(dialog, text, TEXT_REFUSED_CAPTION, MB_OK | MB_ICONWARNING);
+  winsvc::ShowMessageBox(dialog, text, TEXT_REFUSED_CAPTION, MB_OK | MB_ICONWARNING);
 }
 
-bool InstallServices::LogFailures(const char* text) {
+bool InstallServices::LogFailures(const char* text, const SystemTextRuns& runs) {
   // Every character of code page 932 takes at most three bytes in UTF-8; the
   // list ends with a line break, as a text file's last line does.
   static const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -61,7 +62,7 @@ bool InstallServices::LogFailures(const char* text) {
   char log[sizeof kByteOrderMark - 1 + 3 * install::FailureReport::kTextSize + sizeof kLineBreak];
   lstrcpyA(log, kByteOrderMark);
   const int start = sizeof kByteOrderMark - 1;
-  const winsvc::WideText wide(text);
+  const winsvc::WideText wide(text, runs);
   if (!winsvc::ToBytes(wide, CP_UTF8, log + start, sizeof log - start - (sizeof kLineBreak - 1))) return false;
   lstrcatA(log, kLineBreak);
   return winsvc::ReplaceWithBytes(SETUP_LOG_PATH, log, lstrlenA(log));

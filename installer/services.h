@@ -28,13 +28,14 @@ class InstallServices : public install::AbsolutePathMaker {
   virtual bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath);
   // The boxes that end a run, owned by the dialog.
   virtual void ShowCompletion(HWND dialog);
-  virtual void ShowFailures(HWND dialog, const char* text);
+  virtual void ShowFailures(HWND dialog, const install::FailureReport& report);
   // The box that refuses a folder before any run, owned by the dialog.
   virtual void ShowRefusal(HWND dialog, const char* text);
 
   // What a silent run leaves instead of the box: the failure list in
   // setup.log, UTF-8 with a byte order mark. False when it was not written.
-  virtual bool LogFailures(const char* text);
+  // The runs mark the parts in the system's code page, as in the report.
+  virtual bool LogFailures(const char* text, const SystemTextRuns& runs);
 
   static InstallServices& Real();
 

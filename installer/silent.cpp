@@ -38,7 +38,7 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
     ProposedFolder proposed;
     ReadProposedFolder(description, proposed);
     if (proposed.refusal[0]) {
-      services.LogFailures(proposed.refusal);
+      services.LogFailures(proposed.refusal, SystemTextRuns());
       return kSilentIncomplete;
     }
     // A cut still reads as too long to the run, never as another folder.
@@ -52,10 +52,10 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
       install::CheckBoxStartsChecked(description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0));
 
   NoProgress unseen;
-  install::FailureReport report(ShowSubject);
+  install::FailureReport report;
   PerformInstall(choices, unseen, services, report);
   if (report.empty()) return kSilentDone;
-  services.LogFailures(report.text());
+  services.LogFailures(report.text(), report.paths());
   return kSilentIncomplete;
 }
 

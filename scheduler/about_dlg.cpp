@@ -12,6 +12,6 @@ void CAboutDlg::DoDataExchange(CDataExchange* dx) { CDialog::DoDataExchange(dx);
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (const HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
-    ::SendMessageA(owner, WM_ABOUTDLG_OPENED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    ::SendMessageW(owner, WM_ABOUTDLG_OPENED, 0, reinterpret_cast<LPARAM>(m_hWnd));
   return TRUE;
 }

@@ -223,9 +223,7 @@ void CMainFrame::StartTimer() {
 
 void CMainFrame::WriteFixedTip(const char* text) { WriteTip(m_nid.szTip, text); }
 
-void CMainFrame::ShowIcon(UINT iconId) {
-  m_nid.hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(iconId));
-}
+void CMainFrame::ShowIcon(UINT iconId) { m_nid.hIcon = winsvc::LoadTrayIcon(AfxGetResourceHandle(), iconId); }
 
 void CMainFrame::AddTrayIcon() { m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid); }
 
@@ -259,14 +257,15 @@ void CMainFrame::WriteSwitch(const char* key, TrayState flag) {
   // The running state has flipped; the user must know that the next start
   // will not follow it.
   char text[512];
-  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {Arg(static_cast<const char*>(m_iniPath))});
-  ShowError(text);
+  SystemTextRuns path;
+  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {SystemArg(m_iniPath)}, &path);
+  ShowError(text, path);
 }
 
-void CMainFrame::ShowError(const char* text) {
+void CMainFrame::ShowError(const char* text, const SystemTextRuns& runs) {
   char caption[64];
   FormatText(caption, sizeof caption, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
-  RunModal([&] { return MessageBox(text, caption, MB_OK | MB_ICONERROR); });
+  RunModal([&] { return MessageBox(text, runs, caption, MB_OK | MB_ICONERROR); });
 }
 
 void CMainFrame::PopUpMenu() {

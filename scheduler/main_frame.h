@@ -70,7 +70,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   // when it wrote to the file.
   void RunSettingDialog();
   void WriteSwitch(const char* key, TrayState flag);
-  void ShowError(const char* text);
+  // runs: the stretches of text in the system's code page (a path).
+  void ShowError(const char* text, const SystemTextRuns& runs);
   void PopUpMenu();
   void AskPowerOff();
 

@@ -101,7 +101,7 @@ BOOL CSettingDlg::OnInitDialog() {
     if (!DependentsEnabled(SlotControls(k).check.GetCheck())) EnableDependents(k, false);
 
   if (const HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
-    ::SendMessageA(owner, WM_SETTINGDLG_OPENED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    ::SendMessageW(owner, WM_SETTINGDLG_OPENED, 0, reinterpret_cast<LPARAM>(m_hWnd));
   return TRUE;
 }
 
@@ -153,6 +153,7 @@ void CSettingDlg::OnOK() {
 
 void CSettingDlg::ReportNotSaved() {
   char text[sizeof texts::kSettingsNotSavedFormat + kSettingsPathSize];
-  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {Arg(static_cast<const char*>(m_settingsPath))});
-  MessageBox(text, FormatErrorCaption().text, MB_OK | MB_ICONERROR);
+  SystemTextRuns path;
+  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {SystemArg(m_settingsPath)}, &path);
+  MessageBox(text, path, FormatErrorCaption().text, MB_OK | MB_ICONERROR);
 }

@@ -4,25 +4,89 @@
 
 namespace winsvc {
 
-WideText::WideText(const char* text, UINT codePage) : text_(local_), complete_(false) {
+namespace {
+
+// UTF-8 has a form for every character and takes neither the no-best-fit
+// flag nor the question whether the default character was used.
+bool IsUtf8(UINT codePage) { return codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8); }
+
+// Bytes of text in the code page; 0 for none. *exact is cleared when some
+// character has no exact form there: a best-fit stand-in (a look-alike
+// backslash among them) would name another path.
+int ByteLength(const wchar_t* text, int length, UINT codePage, bool* exact) {
+  if (length == 0) return 0;
+  BOOL lossy = FALSE;
+  const bool utf8 = IsUtf8(codePage);
+  const int bytes = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0, nullptr,
+                                        utf8 ? nullptr : &lossy);
+  if (lossy || bytes <= 0) *exact = false;
+  return bytes > 0 ? bytes : 0;
+}
+
+}  // namespace
+
+WideText::WideText(const char* text, UINT codePage) : text_(local_), complete_(true) {
   local_[0] = L'\0';
   if (text == nullptr) return;
-  // MB_ERR_INVALID_CHARS first, so that an incomplete conversion is known;
-  // the text is still shown, with the system's replacement for what failed.
-  int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
-  complete_ = length > 0;
-  DWORD flags = complete_ ? MB_ERR_INVALID_CHARS : 0;
-  if (!complete_) length = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
-  if (length <= 0) return;
+  const int length = Convert(text, -1, codePage, nullptr, 0);
   if (length > static_cast<int>(sizeof local_ / sizeof local_[0])) text_ = new wchar_t[length];
-  if (MultiByteToWideChar(codePage, flags, text, -1, text_, length) != length) {
+  complete_ = true;
+  if (Convert(text, -1, codePage, text_, length) != length) {
     text_[0] = L'\0';
     complete_ = false;
   }
 }
 
+WideText::WideText(const char* text, const SystemTextRuns& runs) : text_(local_), complete_(true) {
+  local_[0] = L'\0';
+  if (text == nullptr) return;
+  const size_t total = strlen(text);
+  // Each part from its own code page: the programs' text up to a run, the
+  // run from the system's, and so on; then the terminator.
+  auto each = [&](auto convert) {
+    int length = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < runs.count && at < total; ++i) {
+      const size_t start = runs.runs[i].start < at ? at : runs.runs[i].start < total ? runs.runs[i].start : total;
+      const size_t end = start + runs.runs[i].length < total ? start + runs.runs[i].length : total;
+      length += convert(text + at, static_cast<int>(start - at), kTextCodePage, length);
+      length += convert(text + start, static_cast<int>(end - start), CP_ACP, length);
+      at = end;
+    }
+    length += convert(text + at, static_cast<int>(total - at), kTextCodePage, length);
+    return length + 1;
+  };
+  const int length = each([&](const char* part, int bytes, UINT codePage, int) {
+    return Convert(part, bytes, codePage, nullptr, 0);
+  });
+  if (length > static_cast<int>(sizeof local_ / sizeof local_[0])) text_ = new wchar_t[length];
+  complete_ = true;
+  const int written = each([&](const char* part, int bytes, UINT codePage, int at) {
+    return Convert(part, bytes, codePage, text_ + at, length - 1 - at);
+  });
+  text_[written == length ? length - 1 : 0] = L'\0';
+  if (written != length) complete_ = false;
+}
+
 WideText::~WideText() {
   if (text_ != local_) delete[] text_;
+}
+
+int WideText::Convert(const char* text, int length, UINT codePage, wchar_t* out, int room) {
+  if (length == 0) return 0;
+  // No room would make the call count instead of write.
+  if (out != nullptr && room <= 0) {
+    complete_ = false;
+    return 0;
+  }
+  // MB_ERR_INVALID_CHARS first, so that an incomplete conversion is known;
+  // the text is still shown, with the system's replacement for what failed.
+  int converted = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, length, out, out ? room : 0);
+  if (converted <= 0) {
+    complete_ = false;
+    converted = MultiByteToWideChar(codePage, 0, text, length, out, out ? room : 0);
+  }
+  return converted > 0 ? converted : 0;
 }
 
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
@@ -31,16 +95,11 @@ bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
 
 Conversion ConvertWide(const wchar_t* text, UINT codePage, char* buffer, int size) {
   memset(buffer, 0, size);
-  BOOL lossy = FALSE;
-  // A best-fit stand-in (a look-alike backslash among them) would name
-  // another path, so it counts as no form. UTF-8 has a form for every
-  // character and refuses both flags; only the fit can fail there.
-  bool utf8 = codePage == CP_UTF8;
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const int length = WideCharToMultiByte(codePage, flags, text, -1, nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
-  if (length <= 0 || lossy) return TEXT_NO_FORM;
-  if (length > size) return TEXT_TOO_LONG;
-  if (WideCharToMultiByte(codePage, flags, text, -1, buffer, size, nullptr, nullptr) == length) return TEXT_CONVERTED;
+  bool exact = true;
+  const int needed = ByteLength(text, -1, codePage, &exact);
+  if (!exact || needed <= 0) return TEXT_NO_FORM;
+  if (needed > size) return TEXT_TOO_LONG;
+  if (WideCharToMultiByte(codePage, 0, text, -1, buffer, size, nullptr, nullptr) == needed) return TEXT_CONVERTED;
   memset(buffer, 0, size);
   return TEXT_NO_FORM;
 }
@@ -58,12 +117,6 @@ Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int s
   return ConvertWide(wide, to, buffer, size);
 }
 
-void ConvertForDisplay(const char* text, UINT from, UINT to, char* buffer, int size) {
-  if (ConvertText(text, from, to, buffer, size) != TEXT_NO_FORM) return;
-  const WideText wide(text, from);
-  if (WideCharToMultiByte(to, 0, wide, -1, buffer, size, nullptr, nullptr) <= 0) memset(buffer, 0, size);
-}
-
 void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
   memset(buffer, 0, size);
   if (size <= 1) return;
@@ -78,6 +131,30 @@ void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size)
     --length;
     if (length > 0 && IS_HIGH_SURROGATE(text[length - 1])) --length;
   }
+}
+
+SystemTextResult ToSystemBytes(const wchar_t* text, char* buffer, int size) {
+  if (size <= 0) return SYSTEM_TEXT_CUT;
+  memset(buffer, 0, size);
+  // Whole characters while they fit; a surrogate pair is one character.
+  bool exact = true;
+  int taken = 0;
+  int bytes = 0;
+  bool cut = false;
+  while (text[taken] != L'\0') {
+    const int units = IS_HIGH_SURROGATE(text[taken]) && text[taken + 1] != L'\0' ? 2 : 1;
+    const int more = ByteLength(text + taken, units, CP_ACP, &exact);
+    if (bytes + more > size - 1) {
+      cut = true;
+      break;
+    }
+    bytes += more;
+    taken += units;
+  }
+  // Converted as the A functions convert, best fit included.
+  if (taken > 0) WideCharToMultiByte(CP_ACP, 0, text, taken, buffer, size - 1, nullptr, nullptr);
+  if (!exact) return SYSTEM_TEXT_NOT_IN_CODE_PAGE;
+  return cut ? SYSTEM_TEXT_CUT : SYSTEM_TEXT_WHOLE;
 }
 
 }  // namespace winsvc

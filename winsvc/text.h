@@ -1,9 +1,13 @@
-// Texts between the programs' byte strings and Windows' UTF-16. The programs
-// keep their texts as code page 932 bytes whatever the system's code page;
-// Windows is told that code page by name, never left to guess with CP_ACP,
-// and is handed UTF-16 through the W functions.
+// Texts between the programs' byte strings and Windows' UTF-16: the one
+// conversion. The programs keep their texts as code page 932 bytes whatever
+// the system's code page; Windows is told that code page by name, never left
+// to guess with CP_ACP, and is handed UTF-16 through the W functions. Paths
+// stay in the system's code page, as the A file functions take them; a path
+// shown inside a message is marked as such (SystemTextRuns).
 #pragma once
 #include <windows.h>
+
+#include "common/text_format.h"
 
 namespace winsvc {
 
@@ -15,6 +19,8 @@ constexpr UINT kTextCodePage = 932;
 class WideText {
  public:
   explicit WideText(const char* text, UINT codePage = kTextCodePage);
+  // A text in kTextCodePage whose runs are in the system's code page.
+  WideText(const char* text, const SystemTextRuns& runs);
   ~WideText();
   WideText(const WideText&) = delete;
   WideText& operator=(const WideText&) = delete;
@@ -26,6 +32,10 @@ class WideText {
   bool complete() const { return complete_; }
 
  private:
+  // Appends length bytes of text (all of it when -1) in the code page;
+  // with no room yet, only counts them.
+  int Convert(const char* text, int length, UINT codePage, wchar_t* out, int room);
+
   wchar_t* text_;
   bool complete_;
   wchar_t local_[128];
@@ -51,14 +61,21 @@ Conversion ConvertWide(const wchar_t* text, UINT codePage, char* buffer, int siz
 // converted. Between a code page and itself the bytes are copied as they are.
 Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int size);
 
-// ConvertText for a text that is only shown: a character the second code
-// page lacks becomes its stand-in rather than refusing the whole text.
-void ConvertForDisplay(const char* text, UINT from, UINT to, char* buffer, int size);
-
 // Writes a UTF-16 text for people to read into a zeroed byte buffer in a code
 // page, never failing: a character without a form takes the code page's
 // nearest one (an accented letter its base letter) or its default character,
 // and a text too long is cut after a whole character.
 void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
+
+enum SystemTextResult {
+  SYSTEM_TEXT_WHOLE,
+  SYSTEM_TEXT_CUT,               // did not fit: the buffer holds its first whole characters
+  SYSTEM_TEXT_NOT_IN_CODE_PAGE,  // some character has no exact form in the system's code page
+};
+// A UTF-16 text in the system's code page as the A functions give it:
+// zero-terminated in the zeroed buffer, cut to size - 1 bytes between
+// characters, a character without a form there replaced as the system
+// replaces it. The result says whether it is the text exactly.
+SystemTextResult ToSystemBytes(const wchar_t* text, char* buffer, int size);
 
 }  // namespace winsvc

@@ -2,6 +2,9 @@
 
 #include <shellapi.h>
 #include <stddef.h>
+#include <string.h>
+
+#include "winsvc/text.h"
 
 namespace winsvc {
 
@@ -9,10 +12,36 @@ static_assert(offsetof(TrayIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip),
               "the record must start like the shell's own");
 static_assert(sizeof(TrayIconData) == NOTIFYICONDATAA_V1_SIZE, "first record form");
 
-bool NotifyTray(TrayCommand command, TrayIconData* data) {
-  return Shell_NotifyIconA(command, reinterpret_cast<NOTIFYICONDATAA*>(data)) != FALSE;
+void FormWideTrayRecord(const TrayIconData& data, NOTIFYICONDATAW* record) {
+  memset(record, 0, NOTIFYICONDATAW_V1_SIZE);
+  record->cbSize = NOTIFYICONDATAW_V1_SIZE;
+  record->hWnd = data.hWnd;
+  record->uID = data.uID;
+  record->uFlags = data.uFlags;
+  record->uCallbackMessage = data.uCallbackMessage;
+  record->hIcon = data.hIcon;
+  // The field is terminated within its 64 bytes by whoever wrote it; a copy
+  // with room for one more keeps a field that was not from being read past.
+  char tip[sizeof data.szTip + 1] = {};
+  memcpy(tip, data.szTip, sizeof data.szTip);
+  const WideText wide(tip);
+  // The first form's tip is 64 characters, whatever the headers declare.
+  const size_t room = (NOTIFYICONDATAW_V1_SIZE - offsetof(NOTIFYICONDATAW, szTip)) / sizeof(wchar_t) - 1;
+  const size_t length = wcslen(wide);
+  memcpy(record->szTip, wide.get(), (length < room ? length : room) * sizeof(wchar_t));
 }
 
-UINT TaskbarCreatedMessage() { return RegisterWindowMessageA("TaskbarCreated"); }
+bool NotifyTray(TrayCommand command, TrayIconData* data) {
+  NOTIFYICONDATAW record;
+  FormWideTrayRecord(*data, &record);
+  return Shell_NotifyIconW(command, &record) != FALSE;
+}
+
+HICON LoadTrayIcon(HINSTANCE module, UINT id) {
+  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+}
+
+UINT TaskbarCreatedMessage() { return RegisterWindowMessageW(L"TaskbarCreated"); }
 
 }  // namespace winsvc

@@ -5,8 +5,9 @@
 
 namespace winsvc {
 
-// The shell's first, 88-byte notify-icon record: every Windows reads it, and
-// its tip field is the 64 bytes the scheduler's texts are sized for.
+// The scheduler's record of its icon: the shell's first notify-icon form,
+// with the tip as the 64 bytes of code page 932 the scheduler's texts are
+// sized for. The shell is handed its wide twin (FormWideTrayRecord).
 struct TrayIconData {
   DWORD cbSize;
   HWND hWnd;
@@ -19,7 +20,16 @@ struct TrayIconData {
 
 enum TrayCommand : DWORD { TRAY_ADD = NIM_ADD, TRAY_MODIFY = NIM_MODIFY, TRAY_DELETE = NIM_DELETE };
 
+// The wide first form of the record (every Windows reads it), with the tip
+// converted from code page 932, so that it reads the same on any system.
+void FormWideTrayRecord(const TrayIconData& data, NOTIFYICONDATAW* record);
+
 bool NotifyTray(TrayCommand command, TrayIconData* data);
+
+// An icon resource at the system's small-icon size, the size the tray shows,
+// rather than the large image the shell would shrink. Shared: the same
+// handle for every call, never destroyed.
+HICON LoadTrayIcon(HINSTANCE module, UINT id);
 
 // The message the shell broadcasts when the taskbar is created anew.
 UINT TaskbarCreatedMessage();

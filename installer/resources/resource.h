@@ -48,6 +48,7 @@
 #define TEXT_FAILED_MORE "ほかにもできなかった処理があります。"
 #define TEXT_FAILED_TARGET_EMPTY "インストール先が指定されていません"
 #define TEXT_FAILED_TARGET_TOO_LONG "インストール先のパスが長すぎます"
+#define TEXT_FAILED_TARGET_NOT_IN_CODE_PAGE "インストール先にこのシステムで使えない文字があります"
 #define TEXT_FAILED_TARGET_NOT_CREATED "インストール先のフォルダを作成できませんでした"
 #define TEXT_FAILED_TARGET_IS_LINK "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません"
 #define TEXT_FAILED_FILE_NOT_MOVED "ファイルを移動できませんでした"

@@ -37,3 +37,14 @@ wait_for() {
     sleep 0.1
   done
 }
+
+# shot_path NAME: where a screenshot goes: docs/NAME.png under code page
+# 932, docs/NAME-1252.png beside it under 1252; under the others the work
+# folder, to be looked at but not kept.
+shot_path() {
+  case "$E2E_CODEPAGE" in
+    932) echo "$E2E_DOCS/$1.png" ;;
+    1252) echo "$E2E_DOCS/$1-1252.png" ;;
+    *) echo "$E2E_WORK/$1-$E2E_CODEPAGE.png" ;;
+  esac
+}

@@ -21,7 +21,7 @@ drive() {  # drive DESKTOP COMMAND ARGS...: the answer, as UTF-8
   shift
   wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
   local status=$?
-  iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'
+  tr -d '\r' <"$work/answer"
   return $status
 }
 probe() { wine "$probe_exe" --desktop morvalen-damaged "$@" >"$work/probe-answer" 2>>"$work/probe.log" </dev/null; }

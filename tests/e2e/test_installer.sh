@@ -19,7 +19,7 @@ mkdir -p "$work"
 drive() {  # drive COMMAND ARGS...: the answer, as UTF-8, on stdout
   wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
   local status=$?
-  iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'
+  tr -d '\r' <"$work/answer"
   return $status
 }
 windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }

@@ -44,7 +44,7 @@ place_desktop() {
   icon_y=$((icon_y + y))
 }
 
-drive() { wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; local s=$?; iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'; return $s; }
+drive() { wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; local s=$?; tr -d '\r' <"$work/answer"; return $s; }
 # pixels COLOUR GEOMETRY: how many pixels of the screen's part have the colour.
 pixels() {
   import -window root -crop "$2" +repage "$work/part.png"

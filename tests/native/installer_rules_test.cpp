@@ -424,6 +424,34 @@ TEST(Report, ListsEachFailureUnderTheHeading) {
                                             TEXT_FAILED_LINK_NOT_WRITTEN + "：C:\\D\\tool.lnk");
 }
 
+// The subjects are the paths and names the run used, in the system's code
+// page: the box shows each from there, the rest from 932.
+std::vector<std::string> MarkedSubjects(const install::FailureReport& report) {
+  std::vector<std::string> subjects;
+  const SystemTextRuns& runs = report.paths();
+  for (size_t i = 0; i < runs.count; ++i) subjects.emplace_back(report.text() + runs.runs[i].start, runs.runs[i].length);
+  return subjects;
+}
+
+TEST(Report, MarksEverySubjectAndNothingElse) {
+  install::FailureReport report;
+  report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe");
+  report.Add(install::FAILED_TARGET_EMPTY, "");
+  report.Add(install::FAILED_LINK_NOT_WRITTEN, "C:\\Caf\xe9\\tool.lnk");
+  EXPECT_EQ(MarkedSubjects(report), (std::vector<std::string>{"tool.exe", "C:\\Caf\xe9\\tool.lnk"}));
+
+  // Many short lines: every one listed has its subject marked, up to the cut.
+  install::FailureReport many;
+  for (int i = 0; i < 200; ++i) many.Add(install::FAILED_FILE_NOT_MOVED, "a");
+  const std::string text = many.text();
+  const std::string line = std::string("\r\n") + TEXT_FAILED_FILE_NOT_MOVED + "：a";
+  size_t lines = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
+  EXPECT_GT(lines, 0u);
+  EXPECT_EQ(MarkedSubjects(many).size(), lines);
+  EXPECT_NE(text.find(TEXT_FAILED_MORE), std::string::npos);
+}
+
 TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   install::FailureReport report;
   const std::string path = "C:\\" + Repeat('p', 250) + "\\" + kSoft;
@@ -444,6 +472,7 @@ TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   EXPECT_GT(lines, 0u);
   EXPECT_LT(lines, 50u);
   EXPECT_EQ(text, expected);
+  EXPECT_EQ(MarkedSubjects(report), std::vector<std::string>(lines, path));
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ namespace {
 
 const UINT_PTR kFakeTimerId = 0x77;
 
-HICON Icon(UINT id) { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+// The shared small icon, the one handle every load at that size gives.
+HICON Icon(UINT id) {
+  return static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                         ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+}
 
 std::string IconName(HICON icon) {
   if (icon == Icon(IDR_MAINFRAME)) return "128";

@@ -54,9 +54,10 @@ TEST(MessageMap, DerivedEntriesComeFirstThenTheBaseThenDefaultProcessing) {
   EXPECT_EQ(window.SendMessage(kFirst), 10);
   EXPECT_EQ(window.SendMessage(kSecond, 3, 4), 7) << "the base's entry, with its arguments";
   EXPECT_EQ(window.SendMessage(kUnmapped, 3, 4), 0);
-  char text[16] = {};
-  EXPECT_EQ(window.SendMessage(WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 4);
-  EXPECT_STREQ(text, "base") << "what no entry takes goes to DefWindowProc";
+  EXPECT_TRUE(IsWindowUnicode(window.m_hWnd)) << "messages carry UTF-16";
+  wchar_t text[16] = {};
+  EXPECT_EQ(window.SendMessage(WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text)), 4);
+  EXPECT_STREQ(text, L"base") << "what no entry takes goes to DefWindowProc";
 
   BaseWindow base;
   ASSERT_TRUE(base.Create());
@@ -235,8 +236,10 @@ TEST(RegisterWndClass, OneClassPerSetOfProperties) {
   const std::string arrow = AfxRegisterWndClass(0, LoadCursorA(nullptr, IDC_ARROW));
   EXPECT_EQ(plain, again);
   EXPECT_NE(plain, arrow);
-  WNDCLASSA wc = {};
-  ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), arrow.c_str(), &wc));
+  // Asked in UTF-16, a Unicode class gives its own procedure back.
+  WNDCLASSW wc = {};
+  const std::wstring wide(arrow.begin(), arrow.end());
+  ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), wide.c_str(), &wc));
   EXPECT_EQ(wc.lpfnWndProc, FrameworkWindowProc);
   EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
 }
@@ -301,15 +304,16 @@ TEST(Dialog, RunsModallyFilledFromItsInitialisationData) {
     ModalScript script;
     script.Then([&] {
       hwnd = dialog.m_hWnd;
+      EXPECT_TRUE(IsWindowUnicode(hwnd));
       EXPECT_EQ(dialog.combo.m_hWnd, GetDlgItem(hwnd, 310));
       for (int i = 0; i < dialog.combo.GetCount(); ++i) {
-        char text[16] = {};
-        SendMessageA(dialog.combo.m_hWnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        entries.push_back(text);
+        wchar_t text[16] = {};
+        SendMessageW(dialog.combo.m_hWnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        entries.push_back(std::string(text, text + wcslen(text)));
       }
-      char text[16] = {};
-      SendDlgItemMessageA(hwnd, 311, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
-      list = text;
+      wchar_t text[16] = {};
+      SendDlgItemMessageW(hwnd, 311, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+      list = std::string(text, text + wcslen(text));
       EXPECT_EQ(dialog.SendMessage(kDefault), 0);
       PostMessageA(way.id ? GetDlgItem(hwnd, way.id) : hwnd, way.message, 0, 0);
       return true;

@@ -150,16 +150,6 @@ TEST(Conversion, WholeOrNotAtAll) {
   }
 }
 
-TEST(Conversion, ForDisplayAStandInTakesTheMissingCharacter) {
-  char shown[16];
-  winsvc::ConvertForDisplay("Caf\xE9", 1252, 932, shown, sizeof shown);
-  ASSERT_EQ(strlen(shown), 4u);
-  EXPECT_EQ(std::string(shown, 3), "Caf");
-  EXPECT_GT(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, shown, -1, NULL, 0), 0);
-  winsvc::ConvertForDisplay("\xD0\xF2", 936, 932, shown, sizeof shown);
-  EXPECT_STREQ(shown, "\x8F\x98");  // 序 has its own form
-}
-
 // ---- The run -------------------------------------------------------------
 
 std::vector<std::wstring> Names(const std::wstring& folder) {
@@ -213,6 +203,7 @@ class TestServices : public InstallServices {
   std::string startup;
   int completions = 0;
   std::string failures;
+  std::wstring shownFailures;  // as the box shows it
   std::vector<std::string> refusals;
 
   bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
@@ -221,7 +212,10 @@ class TestServices : public InstallServices {
     return path[0] != '\0';
   }
   void ShowCompletion(HWND) override { ++completions; }
-  void ShowFailures(HWND, const char* text) override { failures = text; }
+  void ShowFailures(HWND, const install::FailureReport& report) override {
+    failures = report.text();
+    shownFailures = winsvc::WideText(report.text(), report.paths()).get();
+  }
   void ShowRefusal(HWND, const char* text) override { refusals.push_back(text); }
 };
 
@@ -402,9 +396,8 @@ TEST_F(CodePageInstallTest, FileAndLinkNamesAreConvertedOrRefusedByName) {
   }
 }
 
-// The box's text is code page 932: a path in it is written in 932, so that
-// the box shows the path's characters, or stand-ins where 932 has none,
-// never other characters.
+// The box's own texts are code page 932 and the paths in it the system's:
+// each is shown from its own code page, so the path reads exactly as typed.
 TEST_F(CodePageInstallTest, TheFailureBoxShowsThePathInItsCharacters) {
   folder.Write("blocker", "a file where a folder should be");
   const wchar_t* names[] = {L"plain", L"Café", L"程序", L"濬"};
@@ -417,12 +410,8 @@ TEST_F(CodePageInstallTest, TheFailureBoxShowsThePathInItsCharacters) {
     HWND dialog = OpenDialog();
     SetFieldText(path);
     EXPECT_FALSE(RunInstall(dialog, services));
-    ASSERT_GT(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, services.failures.c_str(), -1, NULL, 0), 0)
-        << "the box's text is whole code page 932";
-    const std::wstring shown = Decode(services.failures, 932);
-    std::string in932;
-    const std::wstring expected = Encode(name, 932, &in932) ? path + L"\\" : Wide("blocker") + L"\\";
-    EXPECT_NE(shown.find(Decode(TEXT_FAILED_TARGET_NOT_CREATED, 932) + L"：" + expected), std::wstring::npos)
+    const std::wstring& shown = services.shownFailures;
+    EXPECT_NE(shown.find(Decode(TEXT_FAILED_TARGET_NOT_CREATED, 932) + L"：" + path + L"\\"), std::wstring::npos)
         << Narrow(shown);
   }
 }

@@ -31,10 +31,16 @@ TEST(InstallerEnvironment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u); }
 
 const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop("installer-tests"));
 
+// A window's text as the installer's texts are written: code page 932.
+std::string Narrow(const wchar_t* text) {
+  char bytes[1024] = {};
+  WideCharToMultiByte(932, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
+  return bytes;
+}
 std::string Text(HWND window) {
-  char text[1024] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return Narrow(text);
 }
 
 // The target of a link file, read back through the shell's link object.
@@ -102,14 +108,14 @@ class TestServices : public InstallServices {
     return fakeLinks || InstallServices::CreateShellLink(linkPath, description, targetPath);
   }
   void ShowCompletion(HWND) override { ++completions; }
-  void ShowFailures(HWND, const char* text) override {
+  void ShowFailures(HWND, const install::FailureReport& report) override {
     ++failureBoxes;
-    failures = text;
+    failures = report.text();
   }
-  bool LogFailures(const char* text) override {
+  bool LogFailures(const char* text, const SystemTextRuns& runs) override {
     ++logs;
     failures = text;
-    return InstallServices::LogFailures(text);
+    return InstallServices::LogFailures(text, runs);
   }
 };
 
@@ -131,9 +137,9 @@ StatusLog* g_statusLog = NULL;
 
 LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETTEXT && g_statusLog)
-    g_statusLog->entries.emplace_back(reinterpret_cast<const char*>(lParam),
-                                      static_cast<int>(SendMessageA(g_statusLog->progress, PBM_GETPOS, 0, 0)));
-  return CallWindowProcA(g_statusLog->original, window, message, wParam, lParam);
+    g_statusLog->entries.emplace_back(Narrow(reinterpret_cast<const wchar_t*>(lParam)),
+                                      static_cast<int>(SendMessageW(g_statusLog->progress, PBM_GETPOS, 0, 0)));
+  return CallWindowProcW(g_statusLog->original, window, message, wParam, lParam);
 }
 
 // Consecutive repeats folded: each status with the position when it first
@@ -187,11 +193,12 @@ class InstallerTest : public testing::Test {
   HWND OpenDialog() {
     if (dialog_) DestroyWindow(dialog_);
     log_.entries.clear();
-    dialog_ = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_INSTALL), NULL, InstallDlgProc,
+    // A Unicode dialog, as the program makes it.
+    dialog_ = CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_INSTALL), NULL, InstallDlgProc,
                                  reinterpret_cast<LPARAM>(&services));
     EXPECT_NE(dialog_, static_cast<HWND>(NULL));
     log_.progress = GetDlgItem(dialog_, IDC_PROGRESS);
-    log_.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+    log_.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(dialog_, IDC_STATUS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
     g_statusLog = &log_;
     return dialog_;

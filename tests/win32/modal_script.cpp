@@ -38,13 +38,30 @@ std::vector<HWND> ThreadDialogs() {
 
 }  // namespace
 
-std::string WindowText(HWND hwnd) {
-  char text[1024] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
+namespace {
+
+std::string Narrow(const wchar_t* wide) {
+  char text[2048] = {};
+  WideCharToMultiByte(932, 0, wide, -1, text, sizeof text, nullptr, nullptr);
   return text;
 }
 
+}  // namespace
+
+std::string WindowText(HWND hwnd) {
+  wchar_t wide[1024] = {};
+  GetWindowTextW(hwnd, wide, 1024);
+  return Narrow(wide);
+}
+
 std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+std::string ListText(HWND comboBox, int index) {
+  wchar_t wide[256] = {};
+  if (SendMessageW(comboBox, CB_GETLBTEXTLEN, index, 0) >= 256) return "<too long>";
+  SendMessageW(comboBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(wide));
+  return Narrow(wide);
+}
 
 std::vector<ThreadDialog> OtherDialogs(HWND except) {
   std::vector<ThreadDialog> result;

@@ -47,5 +47,9 @@ struct ThreadDialog {
 };
 // The dialogs (class #32770) the thread shows now, other than except.
 std::vector<ThreadDialog> OtherDialogs(HWND except);
+// Read as Unicode and written in code page 932, the programs' own, so that
+// a test compares it with their texts whatever the system's code page.
 std::string WindowText(HWND hwnd);
 std::string ItemText(HWND dialog, int id);
+// A combo box's list entry, the same way.
+std::string ListText(HWND comboBox, int index);

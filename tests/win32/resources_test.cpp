@@ -245,37 +245,67 @@ TEST(Title, IsString57344) {
   EXPECT_STREQ(title, texts::kAppTitle);
 }
 
-TEST(Icons, EachHoldsA32And16PixelImageInSixteenColours) {
+// The entries of an icon group: size, colour depth and the image's id.
+struct IconEntry {
+  int size;
+  int bits;
+  WORD id;
+  bool operator==(const IconEntry& other) const { return size == other.size && bits == other.bits; }
+};
+std::ostream& operator<<(std::ostream& out, const IconEntry& entry) {
+  return out << entry.size << " px " << entry.bits << " bits";
+}
+
+std::vector<IconEntry> IconGroup(UINT id) {
+  std::vector<IconEntry> entries;
+  DWORD size = 0;
+  const BYTE* group = Resource(id, MAKEINTRESOURCEA(14), &size);  // RT_GROUP_ICON
+  if (group == nullptr) return entries;
+  WORD count;
+  memcpy(&count, group + 4, 2);
+  for (int i = 0; i < count; ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    WORD bits, image;
+    memcpy(&bits, entry + 6, 2);
+    memcpy(&image, entry + 12, 2);
+    EXPECT_EQ(entry[0], entry[1]) << "square";
+    EXPECT_EQ(entry[2], bits == 4 ? 16 : 0) << "colours";
+    entries.push_back({entry[0] ? entry[0] : 256, bits, image});
+  }
+  return entries;
+}
+
+// The 16-colour images the program has always had, then sharp 32-bit ones
+// for the tray and the dialogs at 125 to 200 % scaling.
+TEST(Icons, EachHoldsItsSixteenColourImagesAndTrueColourOnesForHigherScales) {
+  const std::vector<IconEntry> expected = {{32, 4, 0}, {16, 4, 0}, {48, 32, 0}, {24, 32, 0}, {20, 32, 0}};
+  std::vector<std::vector<BYTE>> firstImages;
   for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
     SCOPED_TRACE(id);
-    DWORD size = 0;
-    const BYTE* group = Resource(id, MAKEINTRESOURCEA(14), &size);  // RT_GROUP_ICON
-    ASSERT_NE(group, nullptr);
-    WORD count;
-    memcpy(&count, group + 4, 2);
-    ASSERT_EQ(count, 2);
-    std::vector<int> sizes;
-    for (int i = 0; i < count; ++i) {
-      const BYTE* entry = group + 6 + 14 * i;
-      WORD bits;
-      memcpy(&bits, entry + 6, 2);
-      EXPECT_EQ(entry[0], entry[1]);
-      EXPECT_EQ(entry[2], 16) << "colours";
-      EXPECT_EQ(bits, 4);
-      sizes.push_back(entry[0]);
+    const std::vector<IconEntry> entries = IconGroup(id);
+    EXPECT_EQ(entries, expected);
+    for (const IconEntry& entry : entries) {
+      HICON icon = static_cast<HICON>(
+          LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, entry.size, entry.size, 0));
+      EXPECT_NE(icon, nullptr) << entry;
+      ICONINFO info = {};
+      if (icon && GetIconInfo(icon, &info)) {
+        BITMAP bitmap = {};
+        GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, entry.size) << "an image of its own, not a scaled one";
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+      }
+      DestroyIcon(icon);
     }
-    EXPECT_EQ(sizes, (std::vector<int>{32, 16}));
-    HICON small = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
-    EXPECT_NE(small, nullptr);
-    DestroyIcon(small);
+    DWORD length = 0;
+    const BYTE* first = entries.empty() ? nullptr : Resource(entries[0].id, MAKEINTRESOURCEA(3), &length);  // RT_ICON
+    ASSERT_NE(first, nullptr);
+    firstImages.emplace_back(first, first + length);
   }
   // The two pictures differ (the prohibition sign).
-  DWORD a = 0, b = 0;
-  const BYTE* on = Resource(1, MAKEINTRESOURCEA(3), &a);  // RT_ICON, the first image
-  const BYTE* off = Resource(3, MAKEINTRESOURCEA(3), &b);
-  ASSERT_TRUE(on && off);
-  EXPECT_EQ(a, b);
-  EXPECT_NE(memcmp(on, off, a), 0);
+  EXPECT_EQ(firstImages[0].size(), firstImages[1].size());
+  EXPECT_NE(firstImages[0], firstImages[1]);
 }
 
 std::string VersionText(const std::vector<BYTE>& data, const char* name) {

@@ -147,11 +147,7 @@ TEST_F(SettingDialogTest, WithoutAFileShowsDefaultsAndClosingWritesZeros) {
           const HWND list = GetDlgItem(hwnd, kSlots[k].mode);
           EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
           const char* names[] = {texts::kActionRestart, texts::kActionShutdown, texts::kActionPowerOff};
-          for (int i = 0; i < 3; ++i) {
-            char entry[32] = {};
-            SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
-            EXPECT_STREQ(entry, names[i]) << "entry " << i;
-          }
+          for (int i = 0; i < 3; ++i) EXPECT_EQ(ListText(list, i), names[i]) << "entry " << i;
         }
         EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDC_CHECK_SLOT1));
         return true;

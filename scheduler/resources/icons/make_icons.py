@@ -3,39 +3,47 @@
 
 Icon 128 (watching): two horizontal blue bars above a black triangle that
 points down. Icon 135 (not watching): the same with a red prohibition sign,
-a ring and a slash from top left to bottom right, over it. Each file holds a
-32x32 and a 16x16 image in the 16 standard colours, the small one drawn for
-its size rather than scaled, so that the tray shows it crisp.
+a ring and a slash from top left to bottom right, over it.
+
+Each file holds a 32x32 and a 16x16 image in the 16 standard colours, and
+20, 24 and 48 pixel images in 32-bit colour with soft edges, so that the
+tray (16 to 32 pixels from 100 to 200 % scaling) and the version dialog are
+crisp at every scale. Each size is drawn for itself rather than scaled:
+the bars keep whole pixels. The 48 pixel image is PNG-compressed, a tenth
+of its bitmap, to keep the program within its size limit.
 
 Run from anywhere: python3 make_icons.py [OUTPUT_FOLDER]; the .ico files
 land beside this script unless a folder is given. The output is the same on
 every run, so the committed files can be checked against it.
 """
 import os
-import struct
 import sys
 
-# The standard 16-colour palette, by index: (red, green, blue).
-PALETTE = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
-    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
-    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
-    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "lib"))
+import ico  # noqa: E402
+
 BLACK, RED, BLUE = 0, 9, 12
 CLEAR = None  # transparent: the mask bit set, the colour bits 0
 
 # Per size, in pixels: the bars' rows and columns, the triangle's first row,
-# and the prohibition sign's ring radii and half the slash's width.
+# and the prohibition sign's ring radii and half the slash's width. Rows and
+# columns are inclusive; the 16-colour sizes measure from pixel centres.
 LAYOUT = {
+    48: dict(bars=[(5, 11), (15, 21)], left=6, right=41, triangle_top=25,
+             outer=23.4, inner=18.6, slash=2.85),
     32: dict(bars=[(3, 7), (10, 14)], left=4, right=27, triangle_top=17,
              outer=15.6, inner=12.4, slash=1.9),
+    24: dict(bars=[(2, 5), (7, 10)], left=3, right=20, triangle_top=13,
+             outer=11.7, inner=9.3, slash=1.45),
+    20: dict(bars=[(2, 4), (6, 8)], left=2, right=17, triangle_top=10,
+             outer=9.75, inner=7.75, slash=1.2),
     16: dict(bars=[(1, 3), (5, 7)], left=2, right=13, triangle_top=9,
              outer=7.8, inner=5.9, slash=1.0),
 }
 
 
 def draw(size, prohibited):
+    """The 16-colour picture: palette indices."""
     layout = LAYOUT[size]
     pixels = [[CLEAR] * size for _ in range(size)]
     left, right = layout["left"], layout["right"]
@@ -62,48 +70,41 @@ def draw(size, prohibited):
     return pixels
 
 
-def image_bytes(pixels):
-    """The icon image: header, palette, colour bits and mask, rows bottom-up."""
-    size = len(pixels)
-    colour_row = (size * 4 + 31) // 32 * 4
-    mask_row = (size + 31) // 32 * 4
-    colour = bytearray()
-    mask = bytearray()
-    for line in reversed(pixels):
-        bits = bytearray(colour_row)
-        masks = bytearray(mask_row)
-        for x, index in enumerate(line):
-            if index is None:
-                masks[x // 8] |= 0x80 >> (x % 8)
-                index = 0
-            bits[x // 2] |= index << (4 if x % 2 == 0 else 0)
-        colour += bits
-        mask += masks
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0,
-                         len(colour) + len(mask), 0, 0, 0, 0)
-    palette = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    return header + palette + bytes(colour) + bytes(mask)
+def draw_true_colour(size, prohibited):
+    """The same picture with soft slanted and round edges: RGBA rows."""
+    layout = LAYOUT[size]
+    left, right = layout["left"], layout["right"] + 1
+    layers = [(ico.rectangle(left, top, right, bottom + 1), ico.PALETTE[BLUE]) for top, bottom in layout["bars"]]
+    top = layout["triangle_top"]
+    layers.append((ico.polygon([(left, top), (right, top), ((left + right) / 2.0, top + (right - left) / 2.0)]),
+                   ico.PALETTE[BLACK]))
+    if prohibited:
+        centre = size / 2.0
+        outer, inner, slash = layout["outer"] + 0.5, layout["inner"] - 0.5, layout["slash"] + 0.5
+
+        def sign(x, y):
+            dx, dy = x - centre, y - centre
+            distance = (dx * dx + dy * dy) ** 0.5
+            return inner <= distance <= outer or (distance < inner and abs(dx - dy) / 2 ** 0.5 <= slash)
+        layers.append((sign, ico.PALETTE[RED]))
+    return ico.render(size, layers)
 
 
-def icon_file(images):
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    blobs = []
-    for pixels in images:
-        blob = image_bytes(pixels)
-        size = len(pixels)
-        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(blob), offset)
-        offset += len(blob)
-        blobs.append(blob)
-    return out + b"".join(blobs)
+def icon(prohibited):
+    return ico.icon_file([
+        ico.sixteen_colour(draw(32, prohibited)),
+        ico.sixteen_colour(draw(16, prohibited)),
+        ico.true_colour_png(draw_true_colour(48, prohibited)),
+        ico.true_colour(draw_true_colour(24, prohibited)),
+        ico.true_colour(draw_true_colour(20, prohibited)),
+    ])
 
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for name, prohibited in (("watch_on.ico", False), ("watch_off.ico", True)):
-        data = icon_file([draw(32, prohibited), draw(16, prohibited)])
         with open(os.path.join(folder, name), "wb") as f:
-            f.write(data)
+            f.write(icon(prohibited))
 
 
 if __name__ == "__main__":

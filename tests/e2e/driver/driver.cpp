@@ -21,43 +21,59 @@
 //   driver [--desktop NAME] desktop-rect               -> the desktop's "x y width height"
 //
 // A title may be given as "class:NAME" to find a window by its class instead.
+// Texts are read from the windows in UTF-16 and printed as UTF-8, and the
+// arguments are taken as the system passes them in UTF-16, so that the
+// answers are the same under every code page.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 namespace {
 
 HDESK g_desktop = NULL;
 
+void PrintUtf8(const wchar_t* text) {
+  char bytes[4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
+  fputs(bytes, stdout);
+}
+
+void PrintLine(const wchar_t* text) {
+  PrintUtf8(text);
+  fputc('\n', stdout);
+}
+
 struct Search {
-  const char* caption;
-  const char* className;
+  const wchar_t* caption;
+  const wchar_t* className;
   HWND found;
 };
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
   Search* search = reinterpret_cast<Search*>(data);
   if (!IsWindowVisible(window)) return TRUE;
-  char text[512] = {};
+  wchar_t text[512] = {};
   if (search->className) {
-    GetClassNameA(window, text, sizeof text);
-    if (lstrcmpiA(text, search->className) != 0) return TRUE;
+    GetClassNameW(window, text, 512);
+    if (lstrcmpiW(text, search->className) != 0) return TRUE;
   } else {
-    GetWindowTextA(window, text, sizeof text);
-    if (strcmp(text, search->caption) != 0) return TRUE;
+    GetWindowTextW(window, text, 512);
+    if (wcscmp(text, search->caption) != 0) return TRUE;
   }
   search->found = window;
   return FALSE;
 }
 
-HWND FindTopWindow(const char* title) {
+HWND FindTopWindow(const wchar_t* title) {
   Search search = {title, NULL, NULL};
-  if (strncmp(title, "class:", 6) == 0) search.className = title + 6;
+  if (wcsncmp(title, L"class:", 6) == 0) search.className = title + 6;
   if (g_desktop)
     EnumDesktopWindows(g_desktop, MatchWindow, reinterpret_cast<LPARAM>(&search));
   else
@@ -67,7 +83,7 @@ HWND FindTopWindow(const char* title) {
 
 // Polls, since the program under test runs on its own and nothing tells the
 // driver when a window appears.
-HWND WaitForWindow(const char* title, double seconds) {
+HWND WaitForWindow(const wchar_t* title, double seconds) {
   const DWORD start = GetTickCount();
   for (;;) {
     HWND window = FindTopWindow(title);
@@ -77,46 +93,48 @@ HWND WaitForWindow(const char* title, double seconds) {
   }
 }
 
-HWND Control(const char* title, const char* id) {
+HWND Control(const wchar_t* title, const wchar_t* id) {
   HWND window = FindTopWindow(title);
   if (!window) {
-    fprintf(stderr, "no window \"%s\"\n", title);
+    fputs("no window \"", stderr);
+    fputws(title, stderr);
+    fputs("\"\n", stderr);
     return NULL;
   }
-  HWND control = GetDlgItem(window, atoi(id));
-  if (!control) fprintf(stderr, "no control %s in \"%s\"\n", id, title);
+  HWND control = GetDlgItem(window, _wtoi(id));
+  if (!control) fprintf(stderr, "no control %d\n", _wtoi(id));
   return control;
 }
 
-void PrintText(HWND window) {
-  char text[1024] = {};
-  // WM_GETTEXT rather than GetWindowText, which does not read another
-  // process's controls.
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  fputs(text, stdout);
-  fputc('\n', stdout);
+// WM_GETTEXT rather than GetWindowText, which does not read another
+// process's controls.
+void ReadText(HWND window, wchar_t (&text)[1024]) {
+  text[0] = L'\0';
+  SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
 }
 
-bool TextIs(const char* title, const char* id, const char* expected) {
+bool TextIs(const wchar_t* title, const wchar_t* id, const wchar_t* expected) {
   HWND window = FindTopWindow(title);
   if (!window) return false;
-  HWND control = GetDlgItem(window, atoi(id));
+  HWND control = GetDlgItem(window, _wtoi(id));
   if (!control) return false;
-  char text[1024] = {};
-  SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return strcmp(text, expected) == 0;
+  wchar_t text[1024];
+  ReadText(control, text);
+  return wcscmp(text, expected) == 0;
 }
 
 BOOL CALLBACK ListWindow(HWND window, LPARAM) {
   if (!IsWindowVisible(window)) return TRUE;
-  char caption[512] = {};
-  char className[256] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  GetClassNameA(window, className, sizeof className);
+  wchar_t caption[512] = {};
+  wchar_t className[256] = {};
+  GetWindowTextW(window, caption, 512);
+  GetClassNameW(window, className, 256);
   RECT rect;
   GetWindowRect(window, &rect);
-  printf("%s|%s|%ld %ld %ld %ld\n", caption, className, rect.left, rect.top, rect.right - rect.left,
-         rect.bottom - rect.top);
+  PrintUtf8(caption);
+  fputc('|', stdout);
+  PrintUtf8(className);
+  printf("|%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   return TRUE;
 }
 
@@ -143,19 +161,17 @@ HWND FindOwned(HWND owner) {
   return owned.found;
 }
 
-int PrintLinkTarget(const char* linkPath) {
+int PrintLinkTarget(const wchar_t* linkPath) {
   int result = 1;
   CoInitialize(NULL);
-  IShellLinkA* link = NULL;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  IShellLinkW* link = NULL;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                  reinterpret_cast<void**>(&link)))) {
     IPersistFile* file = NULL;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      WCHAR wide[MAX_PATH] = {};
-      char target[MAX_PATH] = {};
-      if (MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) && SUCCEEDED(file->Load(wide, STGM_READ)) &&
-          SUCCEEDED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH))) {
-        printf("%s\n", target);
+      wchar_t target[MAX_PATH] = {};
+      if (SUCCEEDED(file->Load(linkPath, STGM_READ)) && SUCCEEDED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH))) {
+        PrintLine(target);
         result = 0;
       }
       file->Release();
@@ -171,49 +187,52 @@ int Usage() {
   return 2;
 }
 
-int Run(int argc, char** argv) {
+bool Is(const wchar_t* command, const wchar_t* name) { return wcscmp(command, name) == 0; }
+double Seconds(const wchar_t* text) { return _wtof(text); }
+
+int Run(int argc, wchar_t** argv) {
   if (argc < 1) return Usage();
-  const char* command = argv[0];
-  if (strcmp(command, "windows") == 0) {
+  const wchar_t* command = argv[0];
+  if (Is(command, L"windows")) {
     if (g_desktop)
       EnumDesktopWindows(g_desktop, ListWindow, 0);
     else
       EnumWindows(ListWindow, 0);
     return 0;
   }
-  if (strcmp(command, "desktop-rect") == 0) {
+  if (Is(command, L"desktop-rect")) {
     RECT rect;
     GetWindowRect(GetDesktopWindow(), &rect);
     printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     return 0;
   }
   if (argc < 2) return Usage();
-  if (strcmp(command, "link-target") == 0 && argc == 2) return PrintLinkTarget(argv[1]);
-  const char* title = argv[1];
-  if (strcmp(command, "wait-window") == 0 && argc == 3) return WaitForWindow(title, atof(argv[2])) ? 0 : 1;
-  if (strcmp(command, "wait-owned") == 0 && argc == 3) {
-    HWND owner = WaitForWindow(title, atof(argv[2]));
+  if (Is(command, L"link-target") && argc == 2) return PrintLinkTarget(argv[1]);
+  const wchar_t* title = argv[1];
+  if (Is(command, L"wait-window") && argc == 3) return WaitForWindow(title, Seconds(argv[2])) ? 0 : 1;
+  if (Is(command, L"wait-owned") && argc == 3) {
+    HWND owner = WaitForWindow(title, Seconds(argv[2]));
     if (!owner) return 1;
     const DWORD start = GetTickCount();
     HWND owned;
     while ((owned = FindOwned(owner)) == NULL) {
-      if (GetTickCount() - start >= static_cast<DWORD>(atof(argv[2]) * 1000)) return 1;
+      if (GetTickCount() - start >= static_cast<DWORD>(Seconds(argv[2]) * 1000)) return 1;
       Sleep(50);
     }
-    char caption[512] = {};
-    GetWindowTextA(owned, caption, sizeof caption);
-    printf("%s\n", caption);
+    wchar_t caption[512] = {};
+    GetWindowTextW(owned, caption, 512);
+    PrintLine(caption);
     return 0;
   }
-  if (strcmp(command, "wait-gone") == 0 && argc == 3) {
+  if (Is(command, L"wait-gone") && argc == 3) {
     const DWORD start = GetTickCount();
     while (FindTopWindow(title)) {
-      if (GetTickCount() - start >= static_cast<DWORD>(atof(argv[2]) * 1000)) return 1;
+      if (GetTickCount() - start >= static_cast<DWORD>(Seconds(argv[2]) * 1000)) return 1;
       Sleep(50);
     }
     return 0;
   }
-  if (strcmp(command, "rect") == 0 && argc == 2) {
+  if (Is(command, L"rect") && argc == 2) {
     HWND window = FindTopWindow(title);
     if (!window) return 1;
     RECT rect;
@@ -221,16 +240,16 @@ int Run(int argc, char** argv) {
     printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     return 0;
   }
-  if (strcmp(command, "close") == 0 && argc == 2) {
+  if (Is(command, L"close") && argc == 2) {
     HWND window = FindTopWindow(title);
     if (!window) return 1;
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  if (strcmp(command, "wait-text") == 0 && argc == 5) {
+  if (Is(command, L"wait-text") && argc == 5) {
     const DWORD start = GetTickCount();
     while (!TextIs(title, argv[2], argv[3])) {
-      if (GetTickCount() - start >= static_cast<DWORD>(atof(argv[4]) * 1000)) return 1;
+      if (GetTickCount() - start >= static_cast<DWORD>(Seconds(argv[4]) * 1000)) return 1;
       Sleep(50);
     }
     return 0;
@@ -238,30 +257,32 @@ int Run(int argc, char** argv) {
   if (argc < 3) return Usage();
   HWND control = Control(title, argv[2]);
   if (!control) return 1;
-  if (strcmp(command, "text") == 0 && argc == 3) {
-    PrintText(control);
+  if (Is(command, L"text") && argc == 3) {
+    wchar_t text[1024];
+    ReadText(control, text);
+    PrintLine(text);
     return 0;
   }
-  if (strcmp(command, "checked") == 0 && argc == 3) {
-    printf("%d\n", static_cast<int>(SendMessageA(control, BM_GETCHECK, 0, 0)));
+  if (Is(command, L"checked") && argc == 3) {
+    printf("%d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
     return 0;
   }
-  if (strcmp(command, "enabled") == 0 && argc == 3) {
+  if (Is(command, L"enabled") && argc == 3) {
     printf("%d\n", IsWindowEnabled(control) ? 1 : 0);
     return 0;
   }
-  if (strcmp(command, "progress") == 0 && argc == 3) {
-    printf("%d\n", static_cast<int>(SendMessageA(control, PBM_GETPOS, 0, 0)));
+  if (Is(command, L"progress") && argc == 3) {
+    printf("%d\n", static_cast<int>(SendMessageW(control, PBM_GETPOS, 0, 0)));
     return 0;
   }
-  if (strcmp(command, "set-text") == 0 && argc == 4) {
-    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+  if (Is(command, L"set-text") && argc == 4) {
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
     return 0;
   }
-  if (strcmp(command, "click") == 0 && argc == 3) {
+  if (Is(command, L"click") && argc == 3) {
     // Posted, so that a button whose handler opens a modal box does not keep
     // the driver waiting.
-    PostMessageA(control, BM_CLICK, 0, 0);
+    PostMessageW(control, BM_CLICK, 0, 0);
     return 0;
   }
   return Usage();
@@ -269,16 +290,19 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv == NULL) return 2;
   int first = 1;
-  if (argc > 2 && strcmp(argv[1], "--desktop") == 0) {
+  if (argc > 2 && wcscmp(argv[1], L"--desktop") == 0) {
     // The desktop appears only once the program under test has started in
     // it, which may take a while in a fresh Wine session.
     const DWORD start = GetTickCount();
-    while ((g_desktop = OpenDesktopA(argv[2], 0, FALSE, GENERIC_ALL)) == NULL && GetTickCount() - start < 30000)
+    while ((g_desktop = OpenDesktopW(argv[2], 0, FALSE, GENERIC_ALL)) == NULL && GetTickCount() - start < 30000)
       Sleep(100);
     if (!g_desktop) {
-      fprintf(stderr, "no desktop \"%s\"\n", argv[2]);
+      fputs("no desktop\n", stderr);
       return 2;
     }
     // The window functions look at the thread's own desktop.
@@ -287,5 +311,6 @@ int main(int argc, char** argv) {
   }
   const int result = Run(argc - first, argv + first);
   fflush(stdout);
+  LocalFree(argv);
   return result;
 }

@@ -1,0 +1,455 @@
+// What both programs show, read back from the real windows in UTF-16: it
+// must be the same whatever the system's code page, so this binary also
+// runs under 1252 and 936. Texts typed into controls come back in the
+// system's code page, as the file functions take them.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/text_format.h"
+#include "framework/framework.h"
+#include "installer/install_dialog.h"
+#include "installer/report.h"
+#include "installer/resources/resource.h"
+#include "scheduler/resources/resource.h"
+#include "scheduler/setting_dlg.h"
+#include "scheduler/texts.h"
+#include "tests/win32/modal_script.h"
+#include "tests/win32/temp_folder.h"
+#include "winsvc/text.h"
+#include "winsvc/window_text.h"
+#include "winsvc/tray.h"
+
+namespace {
+
+std::wstring WideText(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+// The text in the system's code page, as a path comes from Windows.
+std::string SystemBytes(const std::wstring& text) {
+  char bytes[1024] = {};
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+  return bytes;
+}
+
+std::wstring WideFromSystem(const std::string& bytes) {
+  wchar_t text[1024] = {};
+  MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, text, 1024);
+  return text;
+}
+
+// A folder name beyond ASCII that the running system's code page holds.
+std::wstring LocalName() {
+  switch (GetACP()) {
+    case 932: return L"ソフト";
+    case 936: return L"程序软件";
+    case 949: return L"프로그램";
+    default: return L"Café";
+  }
+}
+
+// In none of 932, 936 and 1252; UTF-8 has a form for it, as for everything.
+const wchar_t kForeign[] = L"\u0E01";  // Thai ko kai
+bool SystemIsUtf8() { return GetACP() == CP_UTF8; }
+
+struct Box {
+  std::wstring caption;
+  std::wstring text;
+};
+
+BOOL CALLBACK CollectStatic(HWND window, LPARAM data) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (lstrcmpiW(className, L"Static") == 0 && !WideText(window).empty()) {
+    std::wstring* text = reinterpret_cast<std::wstring*>(data);
+    if (!text->empty()) *text += L"\n";
+    *text += WideText(window);
+  }
+  return TRUE;
+}
+
+// Runs show, which opens a message box (over owner, if any), reads the box
+// and presses answer. *result is what show gave.
+Box ReadBox(const std::function<INT_PTR()>& show, int answer = IDOK, HWND owner = nullptr, INT_PTR* result = nullptr) {
+  Box box;
+  ModalScript script;
+  script.Then([&] {
+    const std::vector<ThreadDialog> boxes = OtherDialogs(owner);
+    if (boxes.empty()) return false;
+    box.caption = WideText(boxes[0].hwnd);
+    EnumChildWindows(boxes[0].hwnd, CollectStatic, reinterpret_cast<LPARAM>(&box.text));
+    PostMessageW(boxes[0].hwnd, WM_COMMAND, answer, 0);
+    return true;
+  });
+  const INT_PTR shown = script.Run(show);
+  if (result) *result = shown;
+  return box;
+}
+
+// ---- The one conversion ------------------------------------------------
+
+TEST(Texts, TheProgramsTextsReadAsWrittenOnAnySystem) {
+  const struct {
+    const char* bytes;  // code page 932, as the programs hold them
+    const wchar_t* shown;
+    bool complete;
+  } cases[] = {
+      {texts::kPowerOffQuestion, L"電源断を行います\nよろしいですか？", true},
+      {texts::kTipNoSchedule, L"時刻・動作の設定がされていません", true},
+      {"ﾀﾞｲｱﾛｸﾞ", L"ﾀﾞｲｱﾛｸﾞ", true},  // half-width katakana, one byte each
+      {"\xE0\x5C", L"濬", true},           // its second byte is a backslash
+      {"", L"", true},
+      {"ab\x82", L"ab", false},  // a lead byte without its trail
+  };
+  for (const auto& c : cases) {
+    const winsvc::WideText wide(c.bytes);
+    EXPECT_EQ(std::wstring(wide).substr(0, wcslen(c.shown)), c.shown);
+    EXPECT_EQ(wide.complete(), c.complete) << wcslen(c.shown);
+  }
+  // Longer than the object's own room.
+  const std::string longText(300, 'x');
+  EXPECT_EQ(std::wstring(winsvc::WideText(longText.c_str())), std::wstring(300, L'x'));
+}
+
+TEST(Texts, APathInAMessageShowsFromTheSystemsCodePage) {
+  const std::wstring folder = L"C:\\" + LocalName() + L"\\Morvalen.ini";
+  const std::string path = SystemBytes(folder);
+  char text[512];
+  SystemTextRuns runs;
+  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {SystemArg(path.c_str())}, &runs);
+  const winsvc::WideText shown(text, runs);
+  EXPECT_EQ(std::wstring(shown), L"設定を保存できませんでした\n" + folder + L"\n\n次回の起動時には以前の設定が使われます");
+  EXPECT_TRUE(shown.complete());
+  // Without its mark, the same path would be read as code page 932.
+  if (GetACP() != 932) {
+    EXPECT_NE(std::wstring(winsvc::WideText(text)), std::wstring(shown));
+  }
+}
+
+TEST(Texts, ToBytesGivesExactFormsOnly) {
+  char out[16];
+  EXPECT_TRUE(winsvc::ToBytes(LocalName().c_str(), CP_ACP, out, sizeof out));
+  EXPECT_EQ(std::string(out), SystemBytes(LocalName()));
+  EXPECT_TRUE(winsvc::ToBytes(L"電源断", 932, out, sizeof out));
+  EXPECT_STREQ(out, "電源断");
+  EXPECT_EQ(winsvc::ToBytes(kForeign, CP_ACP, out, sizeof out), SystemIsUtf8());
+  EXPECT_EQ(std::string(out), SystemIsUtf8() ? SystemBytes(kForeign) : "");
+  EXPECT_FALSE(winsvc::ToBytes(L"電源断", 932, out, 6)) << "no room for the terminator";
+  EXPECT_STREQ(out, "");
+}
+
+// ---- Controls ----------------------------------------------------------
+
+class EditField : public testing::Test {
+ protected:
+  EditField() : edit_(CreateWindowExW(0, L"Edit", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr)) {}
+  ~EditField() override { DestroyWindow(edit_); }
+  HWND edit_;
+};
+
+TEST_F(EditField, TypedTextComesBackInTheSystemsCodePage) {
+  const std::wstring name = LocalName();
+  const std::string bytes = SystemBytes(name);
+  const struct {
+    std::wstring typed;
+    int size;
+    std::string expected;
+    winsvc::SystemTextResult result;
+  } cases[] = {
+      {L"12", 4, "12", winsvc::SYSTEM_TEXT_WHOLE},
+      {L"1234", 4, "123", winsvc::SYSTEM_TEXT_CUT},
+      {name, 64, bytes, winsvc::SYSTEM_TEXT_WHOLE},
+      {name, static_cast<int>(bytes.size()), SystemBytes(name.substr(0, name.size() - 1)), winsvc::SYSTEM_TEXT_CUT},
+      {L"", 4, "", winsvc::SYSTEM_TEXT_WHOLE},
+      {std::wstring(L"C:\\") + kForeign, 64, SystemIsUtf8() ? SystemBytes(std::wstring(L"C:\\") + kForeign) : "C:\\?",
+       SystemIsUtf8() ? winsvc::SYSTEM_TEXT_WHOLE : winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE},
+      {std::wstring(300, L'a'), 400, std::string(300, 'a'), winsvc::SYSTEM_TEXT_WHOLE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    SetWindowTextW(edit_, c.typed.c_str());
+    char buffer[400];
+    memset(buffer, 'z', sizeof buffer);
+    EXPECT_EQ(winsvc::ReadSystemText(edit_, buffer, c.size), c.result);
+    EXPECT_EQ(std::string(buffer), c.expected);
+  }
+}
+
+TEST_F(EditField, ACutNeverSplitsADoubleByteCharacter) {
+  // 時 takes two bytes in 932 and 936, three in UTF-8, and has no form in
+  // 1252.
+  SetWindowTextW(edit_, L"12時");
+  char buffer[4];
+  const winsvc::SystemTextResult result = winsvc::ReadSystemText(edit_, buffer, sizeof buffer);
+  if (GetACP() == 932 || GetACP() == 936 || SystemIsUtf8()) {
+    EXPECT_EQ(result, winsvc::SYSTEM_TEXT_CUT);
+    EXPECT_STREQ(buffer, "12");
+  } else {
+    EXPECT_EQ(result, winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE);
+    EXPECT_STREQ(buffer, "12?");
+  }
+}
+
+TEST(FrameworkText, ShowsTheProgramsTextsAndReadsTypedTextBack) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), texts::kTipSettingOpen, WS_OVERLAPPED, 0, 0, 10, 10,
+                              nullptr, nullptr));
+  EXPECT_EQ(WideText(window.m_hWnd), L"時刻・動作の設定中です") << "the window name";
+  window.SetWindowText(texts::kTipWatchOff);
+  EXPECT_EQ(WideText(window.m_hWnd), L"タイマ監視していません");
+  SetWindowTextW(window.m_hWnd, LocalName().c_str());
+  char typed[64];
+  EXPECT_EQ(window.GetWindowText(typed, sizeof typed), static_cast<int>(SystemBytes(LocalName()).size()));
+  EXPECT_EQ(std::string(typed), SystemBytes(LocalName()));
+}
+
+// ---- The scheduler -------------------------------------------------------
+
+class ShownSettingDlg : public CSettingDlg {
+ public:
+  explicit ShownSettingDlg(const std::string& path) : path_(path) {}
+
+ protected:
+  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
+    lstrcpynA(path, path_.c_str(), sizeof path);
+    return SETTINGS_PATH_OK;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(SettingDialog, TemplateAndListsReadAsStored) {
+  TempFolder folder;
+  folder.Write("Morvalen.ini", "[Morvalen]\r\nExecCheck=1\r\nHour=7\r\nMode=2\r\n");
+  ShownSettingDlg dialog(folder.File("Morvalen.ini"));
+  ModalScript script;
+  script.Then([&] {
+    const HWND hwnd = dialog.m_hWnd;
+    EXPECT_TRUE(IsWindowUnicode(hwnd));
+    EXPECT_EQ(WideText(hwnd), L"時刻・動作設定");
+    EXPECT_EQ(WideText(GetDlgItem(hwnd, IDC_CHECK_SLOT1)), L"設定1");
+    EXPECT_EQ(WideText(GetDlgItem(hwnd, IDOK)), L"閉じる");
+    EXPECT_EQ(WideText(GetDlgItem(hwnd, IDCANCEL)), L"キャンセル");
+    const wchar_t* names[] = {L"再起動", L"シャットダウン", L"電源断"};
+    for (int id : {IDC_COMBO_MODE1, IDC_COMBO_MODE2, IDC_COMBO_MODE3}) {
+      const HWND list = GetDlgItem(hwnd, id);
+      EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 3);
+      for (int i = 0; i < 3; ++i) {
+        wchar_t entry[32] = {};
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        EXPECT_STREQ(entry, names[i]);
+      }
+    }
+    EXPECT_EQ(WideText(GetDlgItem(hwnd, IDC_COMBO_MODE1)), L"電源断") << "the selected action";
+    // The hour field's text is what the file gets.
+    SetWindowTextW(GetDlgItem(hwnd, IDC_EDIT_HOUR1), L"21");
+    PostMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
+    return true;
+  });
+  EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), IDOK);
+  EXPECT_NE(folder.Read("Morvalen.ini").find("Hour=21\r\n"), std::string::npos) << folder.Read("Morvalen.ini");
+}
+
+TEST(PopupMenu, ReadsAsStored) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup, nullptr);
+  const wchar_t* items[] = {L"時刻・動作の設定", L"起動時に設定する", L"タイマ監視する", nullptr, L"サポートページへ",
+                            nullptr, L"バージョン情報", nullptr, L"終了"};
+  ASSERT_EQ(popup->GetMenuItemCount(), 9);
+  for (int i = 0; i < 9; ++i) {
+    if (items[i] == nullptr) continue;
+    wchar_t text[64] = {};
+    GetMenuStringW(popup->m_hMenu, i, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, items[i]);
+  }
+}
+
+TEST(MessageBoxes, ThePowerOffQuestionAndAnErrorWithAPath) {
+  const Box question = ReadBox([] { return static_cast<INT_PTR>(AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL)); },
+                               IDCANCEL);
+  EXPECT_EQ(question.caption, L"Morvalen");
+  EXPECT_EQ(question.text, L"電源断を行います\nよろしいですか？");
+
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+  const std::wstring folder = L"C:\\" + LocalName();
+  const std::string path = SystemBytes(folder);
+  char text[512];
+  SystemTextRuns runs;
+  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {SystemArg(path.c_str())}, &runs);
+  const Box error = ReadBox([&] { return static_cast<INT_PTR>(owner.MessageBox(text, runs, "Morvalen - Error", MB_OK)); });
+  EXPECT_EQ(error.caption, L"Morvalen - Error");
+  EXPECT_EQ(error.text, L"設定を保存できませんでした\n" + folder +
+                            L"\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください");
+}
+
+TEST(Tray, TheShellGetsTheWideFirstFormWithTheTipAsShown) {
+  char countdown[kTipSize];
+  FormatText(countdown, sizeof countdown, texts::kTipCountdownHours, {Arg(23), Arg(59), Arg(texts::kActionShutdown)});
+  std::string full;
+  for (int i = 0; i < 31; ++i) full += "あ";  // 62 bytes
+  const struct {
+    std::string tip;
+    std::wstring shown;
+  } cases[] = {
+      {texts::kAppTitle, L"Morvalen"},
+      {texts::kTipSettingOpen, L"時刻・動作の設定中です"},
+      {texts::kTipNoSchedule, L"時刻・動作の設定がされていません"},
+      {countdown, L"あと23時間59分後にシャットダウンします"},
+      {full, std::wstring(31, L'あ')},
+  };
+  for (const auto& c : cases) {
+    winsvc::TrayIconData data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = reinterpret_cast<HWND>(0x1234);
+    data.uID = 1;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = WM_USER + 100;
+    data.hIcon = reinterpret_cast<HICON>(0x5678);
+    memcpy(data.szTip, c.tip.data(), c.tip.size());
+    NOTIFYICONDATAW record;
+    memset(&record, 0xCC, sizeof record);
+    winsvc::FormWideTrayRecord(data, &record);
+    EXPECT_EQ(record.cbSize, 152u) << "the wide first form";
+    EXPECT_EQ(record.hWnd, data.hWnd);
+    EXPECT_EQ(record.uID, 1u);
+    EXPECT_EQ(record.uFlags, 7u);
+    EXPECT_EQ(record.uCallbackMessage, 1124u);
+    EXPECT_EQ(record.hIcon, data.hIcon);
+    EXPECT_EQ(std::wstring(record.szTip), c.shown);
+  }
+  // A field that was never terminated still gives a terminated tip.
+  winsvc::TrayIconData unterminated = {};
+  memset(unterminated.szTip, 'x', sizeof unterminated.szTip);
+  NOTIFYICONDATAW record;
+  winsvc::FormWideTrayRecord(unterminated, &record);
+  EXPECT_EQ(std::wstring(record.szTip), std::wstring(63, L'x'));
+}
+
+TEST(Tray, IconsAreLoadedAtTheSmallIconSizeAndShared) {
+  for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
+    const HICON icon = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id), icon) << "one shared handle";
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap = {};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+}
+
+// ---- The installer -------------------------------------------------------
+
+// Stands in for the shortcuts; the boxes are the real ones.
+class DisplayServices : public InstallServices {
+ public:
+  bool GetSpecialFolderPath(int, char (&path)[MAX_PATH]) override {
+    lstrcpynA(path, folder.c_str(), MAX_PATH);
+    return true;
+  }
+  bool CreateShellLink(const char*, const char*, const char*) override { return true; }
+  std::string folder;
+};
+
+class InstallerDisplay : public testing::Test {
+ protected:
+  InstallerDisplay() {
+    GetCurrentDirectoryA(sizeof saved_, saved_);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    SetCurrentDirectoryA(folder_.path().c_str());
+    services_.folder = folder_.path();
+  }
+  ~InstallerDisplay() override {
+    if (dialog_) DestroyWindow(dialog_);
+    SetCurrentDirectoryA(saved_);
+  }
+  HWND Open(const std::string& description) {
+    folder_.Write("setup.ini", description);
+    dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_INSTALL), nullptr, InstallDlgProc,
+                                 reinterpret_cast<LPARAM>(&services_));
+    return dialog_;
+  }
+
+  TempFolder folder_;
+  DisplayServices services_;
+  HWND dialog_ = nullptr;
+
+ private:
+  char saved_[MAX_PATH] = {};
+};
+
+TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
+  // setup.ini is the package's, in code page 932 whatever the system's.
+  const HWND dialog = Open("[APP]\r\nName=ソフト\r\n[STARTUP]\r\nCount=1\r\n1=a.txt\r\n");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowUnicode(dialog));
+  EXPECT_EQ(WideText(dialog), L"ソフト - brannick installer");
+  EXPECT_EQ(WideText(GetDlgItem(dialog, IDC_STARTUP_LINK)), L"スタートアップに登録");
+  SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), L"target");
+  INT_PTR succeeded = 0;
+  const Box done =
+      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services_)); }, IDOK, dialog, &succeeded);
+  EXPECT_EQ(succeeded, 1);
+  EXPECT_EQ(WideText(GetDlgItem(dialog, IDC_STATUS)), L"スタートアップに登録中") << "the last phase's status";
+  EXPECT_EQ(done.caption, L"インストール完了");
+  EXPECT_EQ(done.text, L"残った「setup.exe」と「setup.ini」は削除して下さい");
+}
+
+TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
+  const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=missing.txt\r\n");
+  ASSERT_NE(dialog, nullptr);
+  const std::wstring target = L"target\\" + LocalName();
+  SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), target.c_str());
+  install::FailureReport report;
+  report.Add(install::FAILED_FILE_NOT_MOVED, "missing.txt");
+  report.Add(install::FAILED_TARGET_NOT_CREATED, SystemBytes(target).c_str());
+  const Box box = ReadBox(
+      [&] {
+        services_.ShowFailures(dialog, report);
+        return INT_PTR(0);
+      },
+      IDOK, dialog);
+  EXPECT_EQ(box.caption, L"インストール未完了");
+  EXPECT_EQ(box.text, L"次の処理ができませんでした。\r\n\r\nファイルを移動できませんでした：missing.txt\r\n"
+                      L"インストール先のフォルダを作成できませんでした：" + target);
+}
+
+TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) {
+  if (SystemIsUtf8()) GTEST_SKIP() << "UTF-8 can name every folder";
+  const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=a.txt\r\n");
+  folder_.Write("a.txt", "a");
+  const std::wstring typed = std::wstring(L"target") + kForeign;
+  SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), typed.c_str());
+  INT_PTR succeeded = 1;
+  const Box box =
+      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services_)); }, IDOK, dialog, &succeeded);
+  EXPECT_EQ(succeeded, 0);
+  EXPECT_NE(box.text.find(L"インストール先にこのシステムで使えない文字があります"), std::wstring::npos);
+  EXPECT_EQ(folder_.Read("a.txt"), "a");
+  // No folder named with a stand-in character.
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((WideFromSystem(folder_.path()) + L"\\*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    if (found.cFileName[0] != L'.') names.push_back(SystemBytes(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  EXPECT_EQ(names.size(), 2u) << "setup.ini and a.txt only";
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "winsvc/window_text.h"
+
+namespace winsvc {
+
+bool ShowText(HWND window, const char* text) { return SetWindowTextW(window, WideText(text)) != FALSE; }
+
+bool ShowSystemText(HWND window, const char* text) { return SetWindowTextW(window, WideText(text, CP_ACP)) != FALSE; }
+
+SystemTextResult ReadSystemText(HWND window, char* buffer, int size) {
+  // The length may be given too large, never too small.
+  const int length = GetWindowTextLengthW(window);
+  wchar_t local[128];
+  wchar_t* wide = length < static_cast<int>(sizeof local / sizeof local[0]) ? local : new wchar_t[length + 1];
+  const int read = GetWindowTextW(window, wide, length + 1);
+  wide[read > 0 ? read : 0] = L'\0';
+  const SystemTextResult result = ToSystemBytes(wide, buffer, size);
+  if (wide != local) delete[] wide;
+  return result;
+}
+
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  return MessageBoxW(owner, WideText(text), WideText(caption), type);
+}
+
+int ShowMessageBox(HWND owner, const char* text, const SystemTextRuns& runs, const char* caption, UINT type) {
+  return MessageBoxW(owner, WideText(text, runs), WideText(caption), type);
+}
+
+}  // namespace winsvc
