@@ -1,8 +1,8 @@
 // The once-a-second decision with three enabled slots, and the tip it writes.
 #include <benchmark/benchmark.h>
 
-#include "scheduler/schedule.h"
-#include "scheduler/tick.h"
+#include "scheduler/core/schedule.h"
+#include "scheduler/core/tick.h"
 
 namespace {
 

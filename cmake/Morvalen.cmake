@@ -22,8 +22,14 @@ option(MORVALEN_SANITIZE "Also build the portable code with ASan and UBSan for t
 # it is also built a second time with sanitizers (NAME_checked) for the tests,
 # so that the benchmarks measure the plain build.
 #   morvalen_portable_library(NAME SOURCES files... [DEPENDS portable libraries...])
+# Only a program's core/ folder, common/ and the tests' own support hold
+# such code, so that the tree shows what may never include <windows.h>.
 function(morvalen_portable_library name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;DEPENDS")
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder MATCHES "^(scheduler/core|installer/core|common|tests)$")
+    message(FATAL_ERROR "${name}: portable code lives in a core/ folder or common/, not in ${folder}/")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})

@@ -4,7 +4,7 @@
 
 #include "installer/install_run.h"
 #include "installer/resources/resource.h"
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 #include "winsvc/process.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"

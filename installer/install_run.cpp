@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "common/text_format.h"
-#include "installer/guards.h"
+#include "installer/core/guards.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "winsvc/code_page.h"

@@ -3,9 +3,9 @@
 #pragma once
 #include <windows.h>
 
-#include "installer/report.h"
+#include "installer/core/report.h"
 #include "installer/resources/resource.h"
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 #include "installer/services.h"
 #include "winsvc/profile.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <windows.h>
 
-#include "installer/report.h"
-#include "installer/rules.h"
+#include "installer/core/report.h"
+#include "installer/core/rules.h"
 
 class InstallServices : public install::AbsolutePathMaker {
  public:

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "installer/command_line.h"
+#include "installer/core/command_line.h"
 #include "installer/install_dialog.h"
 #include "installer/install_run.h"
 #include "installer/resources/resource.h"

@@ -9,7 +9,7 @@
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
 #include "scheduler/settings_file.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 #include "winsvc/power.h"
 #include "winsvc/shell.h"
 

@@ -5,9 +5,9 @@
 #include "framework/app.h"
 #include "framework/cstring.h"
 #include "framework/window.h"
-#include "scheduler/schedule.h"
-#include "scheduler/settings.h"
-#include "scheduler/tick.h"
+#include "scheduler/core/schedule.h"
+#include "scheduler/core/settings.h"
+#include "scheduler/core/tick.h"
 #include "winsvc/seam.h"
 #include "winsvc/tray.h"
 

@@ -1,7 +1,7 @@
 #include "scheduler/scheduler_app.h"
 
 #include "scheduler/main_frame.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 #include "winsvc/process.h"
 
 CSchedulerApp theApp;

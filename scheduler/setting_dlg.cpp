@@ -3,8 +3,8 @@
 #include "common/text_format.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/settings_file.h"
-#include "scheduler/slot_logic.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/slot_logic.h"
+#include "scheduler/core/texts.h"
 #include "winsvc/code_page.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // when it opens and written when it is closed with "閉じる".
 #pragma once
 #include "framework/framework.h"
-#include "scheduler/settings.h"
+#include "scheduler/core/settings.h"
 
 // Sent to the owner from the dialog's initialisation; lParam is the
 // dialog's own window, so that the owner can bring it to the front.

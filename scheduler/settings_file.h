@@ -1,6 +1,6 @@
 // The settings file beside the executable, over the Windows profile functions.
 #pragma once
-#include "scheduler/settings.h"
+#include "scheduler/core/settings.h"
 #include "winsvc/profile.h"
 
 class SettingsFile : public SettingsStore {

@@ -1,6 +1,6 @@
 #include "installer/msi/close_running.h"
 
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 
 namespace msi_actions {
 

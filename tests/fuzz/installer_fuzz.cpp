@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "scheduler/tick.h"
+#include "scheduler/core/tick.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "scheduler/settings.h"
-#include "scheduler/slot_logic.h"
+#include "scheduler/core/settings.h"
+#include "scheduler/core/slot_logic.h"
 #include "tests/support/memory_profile.h"
 
 namespace {

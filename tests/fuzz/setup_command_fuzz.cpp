@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/command_line.h"
-#include "installer/guards.h"
+#include "installer/core/command_line.h"
+#include "installer/core/guards.h"
 
 namespace {
 

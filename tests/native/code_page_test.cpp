@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/rules.h"
-#include "scheduler/slot_logic.h"
+#include "installer/core/rules.h"
+#include "scheduler/core/slot_logic.h"
 #include "tests/native/code_pages.h"
 
 namespace {

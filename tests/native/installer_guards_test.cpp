@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "installer/command_line.h"
-#include "installer/guards.h"
-#include "installer/report.h"
+#include "installer/core/command_line.h"
+#include "installer/core/guards.h"
+#include "installer/core/report.h"
 #include "installer/resources/resource.h"
 
 namespace {

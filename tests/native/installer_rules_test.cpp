@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "installer/report.h"
+#include "installer/core/report.h"
 #include "installer/resources/resource.h"
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "scheduler/schedule.h"
-#include "scheduler/texts.h"
-#include "scheduler/tick.h"
+#include "scheduler/core/schedule.h"
+#include "scheduler/core/texts.h"
+#include "scheduler/core/tick.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/settings.h"
+#include "scheduler/core/settings.h"
 #include "tests/support/memory_profile.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/texts.h"
-#include "scheduler/tick.h"
+#include "scheduler/core/texts.h"
+#include "scheduler/core/tick.h"
 
 namespace {
 

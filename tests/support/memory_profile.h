@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/settings.h"
+#include "scheduler/core/settings.h"
 
 // The profile reading rule on one value: blanks skipped, an optional sign,
 // decimal digits up to the first other character, wrapping at 32 bits; no

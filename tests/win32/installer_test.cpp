@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "installer/install_dialog.h"
-#include "installer/report.h"
+#include "installer/core/report.h"
 #include "installer/resources/resource.h"
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 #include "installer/silent.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"

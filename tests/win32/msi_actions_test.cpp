@@ -9,7 +9,7 @@
 
 #include "framework/framework.h"
 #include "installer/msi/close_running.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scheduler/resources/resource.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scheduler/resources/resource.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
 

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "common/char_rule.h"
-#include "scheduler/schedule.h"
-#include "scheduler/settings.h"
+#include "scheduler/core/schedule.h"
+#include "scheduler/core/settings.h"
 
 // The longest decimal text of a signed 32-bit value, with its terminator.
 const size_t kValueTextSize = 12;

@@ -1,7 +1,7 @@
 // The frame's once-a-second tick, on the frame's own fields, with every
 // platform call behind TickPlatform so that it runs and is tested anywhere.
 #pragma once
-#include "scheduler/schedule.h"
+#include "scheduler/core/schedule.h"
 
 class TickPlatform {
  public:

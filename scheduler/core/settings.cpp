@@ -1,4 +1,4 @@
-#include "scheduler/settings.h"
+#include "scheduler/core/settings.h"
 
 #include "common/text_format.h"
 

@@ -1,4 +1,4 @@
-#include "scheduler/slot_logic.h"
+#include "scheduler/core/slot_logic.h"
 
 #include <string.h>
 

@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "scheduler/schedule.h"
+#include "scheduler/core/schedule.h"
 
 const char kSettingsSection[] = "Morvalen";
 const char kSettingsFileName[] = "Morvalen.ini";

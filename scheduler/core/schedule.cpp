@@ -1,7 +1,7 @@
-#include "scheduler/schedule.h"
+#include "scheduler/core/schedule.h"
 
 #include "common/text_format.h"
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "installer/guards.h"
+#include "installer/core/guards.h"
 
 #include <string.h>
 

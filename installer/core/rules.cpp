@@ -1,4 +1,4 @@
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "installer/report.h"
+#include "installer/core/report.h"
 
 #include <string.h>
 

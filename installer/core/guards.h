@@ -5,7 +5,7 @@
 #include <stddef.h>
 
 #include "common/char_rule.h"
-#include "installer/rules.h"
+#include "installer/core/rules.h"
 
 namespace install {
 

@@ -1,8 +1,8 @@
-#include "scheduler/tick.h"
+#include "scheduler/core/tick.h"
 
 #include <string.h>
 
-#include "scheduler/texts.h"
+#include "scheduler/core/texts.h"
 
 void WriteTip(char* tip, const char* text) {
   memset(tip, 0, kTipSize);

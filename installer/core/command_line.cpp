@@ -1,4 +1,4 @@
-#include "installer/command_line.h"
+#include "installer/core/command_line.h"
 
 namespace install {
 
