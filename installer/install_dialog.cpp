@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
+#include "installer/core/rules.h"
 #include "installer/install_run.h"
 #include "installer/resources/resource.h"
-#include "installer/core/rules.h"
 #include "winsvc/process.h"
 #include "winsvc/profile.h"
 #include "winsvc/shell.h"

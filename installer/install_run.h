@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "installer/core/report.h"
-#include "installer/resources/resource.h"
 #include "installer/core/rules.h"
+#include "installer/resources/resource.h"
 #include "installer/services.h"
 #include "winsvc/profile.h"
 

@@ -6,10 +6,11 @@
 #include "framework/app.h"
 #include "framework/controls.h"
 #include "scheduler/about_dlg.h"
+#include "scheduler/core/texts.h"
+#include "scheduler/error_caption.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
 #include "scheduler/settings_file.h"
-#include "scheduler/core/texts.h"
 #include "winsvc/power.h"
 #include "winsvc/shell.h"
 
@@ -66,17 +67,16 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   if (Default() == -1) return -1;
 
-  char caption[64];
-  FormatText(caption, sizeof caption, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
+  const ErrorCaption caption = FormatErrorCaption();
   char path[kSettingsPathSize];
   switch (FormPath(path)) {
     case SETTINGS_PATH_OK:
       break;
     case SETTINGS_PATH_NO_PROGRAM_PATH:
-      MessageBox(texts::kStartupErrorNoProgramPath, caption, MB_OK);
+      MessageBox(texts::kStartupErrorNoProgramPath, caption.text, MB_OK);
       return -1;
     case SETTINGS_PATH_NO_FOLDER:
-      MessageBox(texts::kStartupErrorNoFolder, caption, MB_OK);
+      MessageBox(texts::kStartupErrorNoFolder, caption.text, MB_OK);
       return -1;
   }
   m_iniPath = path;
@@ -98,14 +98,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
 
   if (m_trayState & FLAG_SET_ON_STARTUP) RunSettingDialog();
 
-  if (m_trayState & FLAG_TIMER_WATCH) {
-    StartTimer();
-    ShowIcon(IDR_MAINFRAME);
-  } else {
-    WriteFixedTip(texts::kTipWatchOff);
-    ShowIcon(IDI_WATCH_OFF);
-  }
-  ModifyTray();
+  if (m_trayState & FLAG_TIMER_WATCH) StartTimer();
+  ShowWatchState();
   return 0;
 }
 
@@ -128,13 +122,7 @@ void CMainFrame::OnTimeSetting() {
     return;
   }
   RunSettingDialog();
-  if (m_trayState & FLAG_TIMER_WATCH) {
-    ShowIcon(IDR_MAINFRAME);
-  } else {
-    WriteFixedTip(texts::kTipWatchOff);
-    ShowIcon(IDI_WATCH_OFF);
-  }
-  ModifyTray();
+  ShowWatchState();
 }
 
 void CMainFrame::OnSetOnStartup() {
@@ -207,12 +195,19 @@ void CMainFrame::ToggleTimerWatch() {
   if (m_trayState & FLAG_TIMER_WATCH) {
     m_trayState &= ~FLAG_TIMER_WATCH;
     m_seam.StopTimer(m_hWnd, m_timerId);
-    WriteFixedTip(texts::kTipWatchOff);
-    ShowIcon(IDI_WATCH_OFF);
   } else {
     m_trayState |= FLAG_TIMER_WATCH;
     StartTimer();
+  }
+  ShowWatchState();
+}
+
+void CMainFrame::ShowWatchState() {
+  if (m_trayState & FLAG_TIMER_WATCH) {
     ShowIcon(IDR_MAINFRAME);
+  } else {
+    WriteFixedTip(texts::kTipWatchOff);
+    ShowIcon(IDI_WATCH_OFF);
   }
   ModifyTray();
 }
@@ -263,9 +258,8 @@ void CMainFrame::WriteSwitch(const char* key, TrayState flag) {
 }
 
 void CMainFrame::ShowError(const char* text, const SystemTextRuns& runs) {
-  char caption[64];
-  FormatText(caption, sizeof caption, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
-  RunModal([&] { return MessageBox(text, runs, caption, MB_OK | MB_ICONERROR); });
+  const ErrorCaption caption = FormatErrorCaption();
+  RunModal([&] { return MessageBox(text, runs, caption.text, MB_OK | MB_ICONERROR); });
 }
 
 void CMainFrame::PopUpMenu() {

@@ -66,6 +66,9 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void AddTrayIcon();
   // Hands the record to the shell; adds the icon when the shell knows none.
   void ModifyTray();
+  // The icon for the watch's state, and its tip while the watch is off (the
+  // ticks write the countdown), shown in the tray.
+  void ShowWatchState();
   // Marks the setting state, runs the settings dialog and reloads the slots
   // when it wrote to the file.
   void RunSettingDialog();

@@ -1,7 +1,7 @@
 #include "scheduler/scheduler_app.h"
 
-#include "scheduler/main_frame.h"
 #include "scheduler/core/texts.h"
+#include "scheduler/main_frame.h"
 #include "winsvc/process.h"
 
 CSchedulerApp theApp;

@@ -1,26 +1,17 @@
 #include "scheduler/setting_dlg.h"
 
 #include "common/text_format.h"
-#include "scheduler/resources/resource.h"
-#include "scheduler/settings_file.h"
 #include "scheduler/core/slot_logic.h"
 #include "scheduler/core/texts.h"
+#include "scheduler/error_caption.h"
+#include "scheduler/resources/resource.h"
+#include "scheduler/settings_file.h"
 #include "winsvc/code_page.h"
 
 namespace {
 
 const short kHourMax = 23;
 const short kMinuteMax = 59;
-
-struct ErrorCaption {
-  char text[sizeof texts::kErrorCaptionFormat + 256];
-};
-
-ErrorCaption FormatErrorCaption() {
-  ErrorCaption caption;
-  FormatText(caption.text, sizeof caption.text, texts::kErrorCaptionFormat, {Arg(AfxGetAppName())});
-  return caption;
-}
 
 }  // namespace
 

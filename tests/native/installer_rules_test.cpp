@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "installer/core/report.h"
-#include "installer/resources/resource.h"
 #include "installer/core/rules.h"
+#include "installer/resources/resource.h"
 
 namespace {
 

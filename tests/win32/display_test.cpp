@@ -12,17 +12,17 @@
 
 #include "common/text_format.h"
 #include "framework/framework.h"
-#include "installer/install_dialog.h"
 #include "installer/core/report.h"
+#include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
+#include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
-#include "scheduler/core/texts.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/text.h"
-#include "winsvc/window_text.h"
 #include "winsvc/tray.h"
+#include "winsvc/window_text.h"
 
 namespace {
 

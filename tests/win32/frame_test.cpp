@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/app.h"
+#include "scheduler/core/texts.h"
 #include "scheduler/main_frame.h"
 #include "scheduler/resources/resource.h"
-#include "scheduler/core/texts.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
 

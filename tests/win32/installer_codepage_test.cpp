@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "common/text_format.h"
-#include "installer/install_dialog.h"
 #include "installer/core/report.h"
-#include "installer/resources/resource.h"
 #include "installer/core/rules.h"
+#include "installer/install_dialog.h"
+#include "installer/resources/resource.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/code_page.h"

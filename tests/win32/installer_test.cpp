@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "installer/install_dialog.h"
 #include "installer/core/report.h"
-#include "installer/resources/resource.h"
 #include "installer/core/rules.h"
+#include "installer/install_dialog.h"
+#include "installer/resources/resource.h"
 #include "installer/silent.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/resources/resource.h"
 #include "scheduler/core/texts.h"
+#include "scheduler/resources/resource.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/resources/resource.h"
 #include "scheduler/core/texts.h"
+#include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
 
