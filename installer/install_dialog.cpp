@@ -1,3 +1,5 @@
+#include "installer/core/description.h"
+#include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 
 #include <commctrl.h>
@@ -53,9 +55,9 @@ INT_PTR CALLBACK InstallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 
 void InitInstallDialog(HWND dialog) {
-  const winsvc::ProfileFile description(SETUP_DESCRIPTION_PATH);
+  const winsvc::ProfileFile description(install::kDescriptionPath);
   char text[install::kPathSize];
-  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_NAME, text, sizeof text);
+  description.ReadText(install::kSectionApp, install::kKeyName, text, sizeof text);
   char caption[install::kPathSize];
   install::FormCaption(CharRule::CodePage932(), text, caption);
   // The product name is the package's text, in code page 932 like ours.
@@ -66,8 +68,8 @@ void InitInstallDialog(HWND dialog) {
   winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), proposed.folder);
   if (proposed.refusal[0]) ServicesOf(dialog).ShowRefusal(dialog, proposed.refusal);
 
-  const int desktop = description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
-  const int startup = description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);
+  const int desktop = description.ReadInt(install::kSectionDesktop, install::kKeyCount, 0);
+  const int startup = description.ReadInt(install::kSectionStartup, install::kKeyCount, 0);
   InitCheckBox(dialog, IDC_DESKTOP_LINK, desktop);
   InitCheckBox(dialog, IDC_STARTUP_LINK, startup);
 }
@@ -86,15 +88,15 @@ int CenterOnDesktop(HWND window) {
 
 void BrowseInstallFolder(HWND dialog) {
   char path[MAX_PATH];
-  switch (winsvc::PickFolder(dialog, TEXT_PICKER_TITLE, BrowseCallback, 0, path)) {
+  switch (winsvc::PickFolder(dialog, texts::kPickerTitle, BrowseCallback, 0, path)) {
     case winsvc::FOLDER_PICKED:
       winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
       break;
     case winsvc::FOLDER_PICK_NO_FORM:
-      ServicesOf(dialog).ShowRefusal(dialog, TEXT_PICKED_NO_FORM);
+      ServicesOf(dialog).ShowRefusal(dialog, texts::kPickedNoForm);
       break;
     case winsvc::FOLDER_PICK_TOO_LONG:
-      ServicesOf(dialog).ShowRefusal(dialog, TEXT_PICKED_TOO_LONG);
+      ServicesOf(dialog).ShowRefusal(dialog, texts::kPickedTooLong);
       break;
     case winsvc::FOLDER_PICK_CANCELLED:
     case winsvc::FOLDER_PICK_UNAVAILABLE:

@@ -1,4 +1,6 @@
 // The installation run: the folder chain, the file moves, the shortcuts.
+#include "installer/core/description.h"
+#include "installer/core/texts.h"
 #include "installer/install_run.h"
 
 #include <commctrl.h>
@@ -25,7 +27,7 @@ class Run {
         progress_(progress),
         services_(services),
         report_(report),
-        description_(SETUP_DESCRIPTION_PATH),
+        description_(install::kDescriptionPath),
         rule_(winsvc::SystemCharRule()) {}
 
   void Perform();
@@ -79,7 +81,7 @@ bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySiz
   if (strlen(value) < install::kEntrySize)
     conversion = winsvc::ConvertText(value, winsvc::kTextCodePage, winsvc::SystemCodePage(), entry, sizeof entry);
   if (conversion == winsvc::TEXT_CONVERTED) return true;
-  char subject[sizeof SETUP_SECTION_STARTUP + 1 + install::kEntryKeySize] = {};
+  char subject[sizeof install::kSectionStartup + 1 + install::kEntryKeySize] = {};
   lstrcpynA(subject, section, sizeof subject);
   lstrcatA(subject, " ");
   lstrcatA(subject, key);
@@ -109,7 +111,7 @@ void Run::WalkFolders() {
   // drive or a server name fail on the way, and are no fault.
   DWORD targetError = 0;
   for (int i = target_.start; i < target_.length; ++i) {
-    progress_.Status(TEXT_STATUS_FOLDERS);
+    progress_.Status(texts::kStatusFolders);
     if (separator[i]) {
       char prefix[kPathSize];
       install::FormFolderPrefix(target_, i, prefix);
@@ -150,7 +152,7 @@ bool Run::PassesThroughLink(const char* entry) {
 
 void Run::MoveEntry(int n) {
   char entry[install::kEntrySize];
-  if (!ReadEntry(SETUP_SECTION_FILES, n, entry)) return;
+  if (!ReadEntry(install::kSectionFiles, n, entry)) return;
   char destination[kPathSize];
   if (!install::IsEntryInsideTarget(rule_, entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
@@ -173,7 +175,7 @@ void Run::MoveEntry(int n) {
 void Run::ReportNotMoved(const char* entry, const char* destination, DWORD error) {
   if (error == ERROR_FILENAME_EXCED_RANGE) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
-  } else if (install::EntryNamesFile(rule_, entry, SETUP_PROGRAM_FILE) && services_.IsInUse(destination)) {
+  } else if (install::EntryNamesFile(rule_, entry, texts::kProgramFile) && services_.IsInUse(destination)) {
     // The program still runs from the target: the user can end it.
     report_.Add(install::FAILED_PROGRAM_RUNNING, "");
   } else {
@@ -207,10 +209,10 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
 }
 
 void Run::Perform() {
-  progress_.Status(TEXT_STATUS_PREPARING);
-  const int files = description_.ReadInt(SETUP_SECTION_FILES, SETUP_KEY_COUNT, 0);
-  const int desktop = description_.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0);
-  const int startup = description_.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0);
+  progress_.Status(texts::kStatusPreparing);
+  const int files = description_.ReadInt(install::kSectionFiles, install::kKeyCount, 0);
+  const int desktop = description_.ReadInt(install::kSectionDesktop, install::kKeyCount, 0);
+  const int startup = description_.ReadInt(install::kSectionStartup, install::kKeyCount, 0);
 
   // Without a target nothing can be placed anywhere, and through a linked one
   // anything could be reached: the run stops before it touches a file.
@@ -223,9 +225,9 @@ void Run::Perform() {
     WalkFolders();
     if (!TargetIsLink()) {
       for (int n = 1; n <= files; ++n) {
-        progress_.Status(TEXT_STATUS_FILES);
+        progress_.Status(texts::kStatusFiles);
         if (n > install::kMaxEntries) {
-          report_.Add(install::FAILED_TOO_MANY_ENTRIES, SETUP_SECTION_FILES);
+          report_.Add(install::FAILED_TOO_MANY_ENTRIES, install::kSectionFiles);
           break;
         }
         MoveEntry(n);
@@ -239,8 +241,8 @@ void Run::Perform() {
         int csidl;
         int count;
       } kinds[] = {
-          {choices_.desktopLinks, TEXT_STATUS_DESKTOP, SETUP_SECTION_DESKTOP, CSIDL_DESKTOP, desktop},
-          {choices_.startupLinks, TEXT_STATUS_STARTUP, SETUP_SECTION_STARTUP, CSIDL_STARTUP, startup}};
+          {choices_.desktopLinks, texts::kStatusDesktop, install::kSectionDesktop, CSIDL_DESKTOP, desktop},
+          {choices_.startupLinks, texts::kStatusStartup, install::kSectionStartup, CSIDL_STARTUP, startup}};
       for (const auto& kind : kinds) {
         if (!kind.checked) continue;
         progress_.Status(kind.status);
@@ -299,11 +301,11 @@ void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& 
   // reaches the run whole enough to be refused, rather than cut into another
   // folder's name.
   char folderText[install::kPathSize + 2];
-  description.ReadText(SETUP_SECTION_APP, SETUP_KEY_DEFAULT_PATH, folderText, sizeof folderText);
+  description.ReadText(install::kSectionApp, install::kKeyDefaultPath, folderText, sizeof folderText);
   if (winsvc::ConvertText(folderText, winsvc::kTextCodePage, winsvc::SystemCodePage(), proposed.folder,
                           sizeof proposed.folder) == winsvc::TEXT_CONVERTED)
     return;
-  FormatText(proposed.refusal, sizeof proposed.refusal, TEXT_DEFAULT_PATH_NO_FORM, {Arg(folderText)});
+  FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText)});
 }
 
 void PerformInstall(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,

@@ -5,6 +5,7 @@
 
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
+#include "installer/core/texts.h"
 #include "installer/resources/resource.h"
 #include "installer/services.h"
 #include "winsvc/profile.h"
@@ -26,7 +27,7 @@ struct InstallChoices {
 struct ProposedFolder {
   // No code page takes more than three bytes for a character of code page 932.
   char folder[3 * (install::kPathSize + 2)];
-  char refusal[sizeof TEXT_DEFAULT_PATH_NO_FORM + install::kPathSize + 2];  // empty unless refused
+  char refusal[sizeof texts::kDefaultPathNoForm + install::kPathSize + 2];  // empty unless refused
 };
 void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& proposed);
 

@@ -1,3 +1,5 @@
+#include "installer/core/description.h"
+#include "installer/core/texts.h"
 #include "installer/services.h"
 
 #include "common/text_format.h"
@@ -31,7 +33,7 @@ bool InstallServices::IsSameFile(const char* first, const char* second) { return
 
 void InstallServices::DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]) {
   if (!winsvc::DescribeError(code, cause, sizeof cause))
-    FormatText(cause, sizeof cause, TEXT_ERROR_NUMBER, {Arg(static_cast<int32_t>(code))});
+    FormatText(cause, sizeof cause, texts::kErrorNumber, {Arg(static_cast<int32_t>(code))});
 }
 
 bool InstallServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
@@ -43,15 +45,15 @@ bool InstallServices::CreateShellLink(const char* linkPath, const char* descript
 }
 
 void InstallServices::ShowCompletion(HWND dialog) {
-  winsvc::ShowMessageBox(dialog, TEXT_DONE_MESSAGE, TEXT_DONE_CAPTION, MB_OK);
+  winsvc::ShowMessageBox(dialog, texts::kDoneMessage, texts::kDoneCaption, MB_OK);
 }
 
 void InstallServices::ShowFailures(HWND dialog, const install::FailureReport& report) {
-  winsvc::ShowMessageBox(dialog, report.text(), report.paths(), TEXT_FAILED_CAPTION, MB_OK | MB_ICONWARNING);
+  winsvc::ShowMessageBox(dialog, report.text(), report.paths(), texts::kFailedCaption, MB_OK | MB_ICONWARNING);
 }
 
 void InstallServices::ShowRefusal(HWND dialog, const char* text) {
-  winsvc::ShowMessageBox(dialog, text, TEXT_REFUSED_CAPTION, MB_OK | MB_ICONWARNING);
+  winsvc::ShowMessageBox(dialog, text, texts::kRefusedCaption, MB_OK | MB_ICONWARNING);
 }
 
 bool InstallServices::LogFailures(const char* text, const SystemTextRuns& runs) {
@@ -65,7 +67,7 @@ bool InstallServices::LogFailures(const char* text, const SystemTextRuns& runs) 
   const winsvc::WideText wide(text, runs);
   if (!winsvc::ToBytes(wide, CP_UTF8, log + start, sizeof log - start - (sizeof kLineBreak - 1))) return false;
   lstrcatA(log, kLineBreak);
-  return winsvc::ReplaceWithBytes(SETUP_LOG_PATH, log, lstrlenA(log));
+  return winsvc::ReplaceWithBytes(install::kLogPath, log, lstrlenA(log));
 }
 
 namespace {

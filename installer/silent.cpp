@@ -1,3 +1,4 @@
+#include "installer/core/description.h"
 #include "installer/silent.h"
 
 #include <string.h>
@@ -33,7 +34,7 @@ class NoProgress : public InstallProgress {};
 int RunSilent(const install::SetupCommand& command, InstallServices& services) {
   InstallChoices choices;
   memset(&choices, 0, sizeof choices);
-  const winsvc::ProfileFile description(SETUP_DESCRIPTION_PATH);
+  const winsvc::ProfileFile description(install::kDescriptionPath);
   if (command.folder == nullptr) {
     ProposedFolder proposed;
     ReadProposedFolder(description, proposed);
@@ -47,9 +48,9 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
     return kCommandNotUnderstood;
   }
   choices.desktopLinks =
-      install::CheckBoxStartsChecked(description.ReadInt(SETUP_SECTION_DESKTOP, SETUP_KEY_COUNT, 0));
+      install::CheckBoxStartsChecked(description.ReadInt(install::kSectionDesktop, install::kKeyCount, 0));
   choices.startupLinks =
-      install::CheckBoxStartsChecked(description.ReadInt(SETUP_SECTION_STARTUP, SETUP_KEY_COUNT, 0));
+      install::CheckBoxStartsChecked(description.ReadInt(install::kSectionStartup, install::kKeyCount, 0));
 
   NoProgress unseen;
   install::FailureReport report;

@@ -1,4 +1,5 @@
 #include "installer/core/report.h"
+#include "installer/core/texts.h"
 
 #include <string.h>
 
@@ -17,29 +18,29 @@ const char kCauseClose[] = "）";
 
 const char* FailureLabel(FailureKind kind) {
   switch (kind) {
-    case FAILED_TARGET_EMPTY: return TEXT_FAILED_TARGET_EMPTY;
-    case FAILED_TARGET_TOO_LONG: return TEXT_FAILED_TARGET_TOO_LONG;
-    case FAILED_TARGET_NOT_IN_CODE_PAGE: return TEXT_FAILED_TARGET_NOT_IN_CODE_PAGE;
-    case FAILED_TARGET_NOT_CREATED: return TEXT_FAILED_TARGET_NOT_CREATED;
-    case FAILED_TARGET_IS_LINK: return TEXT_FAILED_TARGET_IS_LINK;
-    case FAILED_FILE_NOT_MOVED: return TEXT_FAILED_FILE_NOT_MOVED;
-    case FAILED_FILE_SAME: return TEXT_FAILED_FILE_SAME;
-    case FAILED_FILE_IN_LINK: return TEXT_FAILED_FILE_IN_LINK;
-    case FAILED_PROGRAM_RUNNING: return TEXT_FAILED_PROGRAM_RUNNING;
-    case FAILED_PATH_TOO_LONG: return TEXT_FAILED_PATH_TOO_LONG;
-    case FAILED_ENTRY_TOO_LONG: return TEXT_FAILED_ENTRY_TOO_LONG;
-    case FAILED_ENTRY_UNSAFE: return TEXT_FAILED_ENTRY_UNSAFE;
-    case FAILED_TOO_MANY_ENTRIES: return TEXT_FAILED_TOO_MANY_ENTRIES;
-    case FAILED_NO_SPECIAL_FOLDER: return TEXT_FAILED_NO_SPECIAL_FOLDER;
-    case FAILED_LINK_NOT_WRITTEN: return TEXT_FAILED_LINK_NOT_WRITTEN;
-    case FAILED_ENTRY_NO_FORM: return TEXT_FAILED_ENTRY_NO_FORM;
+    case FAILED_TARGET_EMPTY: return texts::kFailedTargetEmpty;
+    case FAILED_TARGET_TOO_LONG: return texts::kFailedTargetTooLong;
+    case FAILED_TARGET_NOT_IN_CODE_PAGE: return texts::kFailedTargetNotInCodePage;
+    case FAILED_TARGET_NOT_CREATED: return texts::kFailedTargetNotCreated;
+    case FAILED_TARGET_IS_LINK: return texts::kFailedTargetIsLink;
+    case FAILED_FILE_NOT_MOVED: return texts::kFailedFileNotMoved;
+    case FAILED_FILE_SAME: return texts::kFailedFileSame;
+    case FAILED_FILE_IN_LINK: return texts::kFailedFileInLink;
+    case FAILED_PROGRAM_RUNNING: return texts::kFailedProgramRunning;
+    case FAILED_PATH_TOO_LONG: return texts::kFailedPathTooLong;
+    case FAILED_ENTRY_TOO_LONG: return texts::kFailedEntryTooLong;
+    case FAILED_ENTRY_UNSAFE: return texts::kFailedEntryUnsafe;
+    case FAILED_TOO_MANY_ENTRIES: return texts::kFailedTooManyEntries;
+    case FAILED_NO_SPECIAL_FOLDER: return texts::kFailedNoSpecialFolder;
+    case FAILED_LINK_NOT_WRITTEN: return texts::kFailedLinkNotWritten;
+    case FAILED_ENTRY_NO_FORM: return texts::kFailedEntryNoForm;
   }
   return "";
 }
 
 FailureReport::FailureReport() : length_(0), count_(0), cut_(false) {
   memset(text_, 0, sizeof text_);
-  Append(TEXT_FAILED_HEADING);
+  Append(texts::kFailedHeading);
   Append(kLineBreak);
 }
 
@@ -51,11 +52,11 @@ void FailureReport::Add(FailureKind kind, const char* subject, const char* cause
                             (cause[0] ? strlen(kCauseOpen) + strlen(cause) + strlen(kCauseClose) : 0);
   // Room is kept for the closing line, so that a cut never goes unsaid; a
   // subject that could not be marked would show as the wrong characters.
-  const size_t reserve = strlen(kLineBreak) + strlen(TEXT_FAILED_MORE) + 1;
+  const size_t reserve = strlen(kLineBreak) + strlen(texts::kFailedMore) + 1;
   if (length_ + lineLength + reserve > kTextSize || (subject[0] && paths_.count == SystemTextRuns::kCapacity)) {
     cut_ = true;
     Append(kLineBreak);
-    Append(TEXT_FAILED_MORE);
+    Append(texts::kFailedMore);
     return;
   }
   Append(kLineBreak);

@@ -1,4 +1,5 @@
 #include "installer/core/rules.h"
+#include "installer/core/texts.h"
 
 #include <string.h>
 
@@ -43,7 +44,7 @@ bool EndsWithBackslash(const CharRule& rule, const char* text) {
 
 void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSize]) {
   memset(caption, 0, sizeof caption);
-  const size_t room = kMaxPathLength - (sizeof TEXT_CAPTION_SUFFIX - 1);
+  const size_t room = kMaxPathLength - (sizeof texts::kCaptionSuffix - 1);
   size_t length = 0;
   for (const char* p = name; *p;) {
     // A character split by an earlier cut has nothing to show.
@@ -54,7 +55,7 @@ void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSi
     p += step;
   }
   memcpy(caption, name, length);
-  memcpy(caption + length, TEXT_CAPTION_SUFFIX, sizeof TEXT_CAPTION_SUFFIX);
+  memcpy(caption + length, texts::kCaptionSuffix, sizeof texts::kCaptionSuffix);
 }
 
 bool CheckBoxStartsChecked(int32_t count) { return count != 0; }

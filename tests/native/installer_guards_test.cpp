@@ -7,6 +7,7 @@
 #include "installer/core/command_line.h"
 #include "installer/core/guards.h"
 #include "installer/core/report.h"
+#include "installer/core/texts.h"
 #include "installer/resources/resource.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(EntryNames, TheLastPartInAnyCase) {
       // 0x4D belongs to a double-byte character and is no "M".
       {"\x83\x4Dorvalen.exe", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(install::EntryNamesFile(kCp932, c.entry, SETUP_PROGRAM_FILE), c.names) << c.entry;
+  for (const auto& c : cases) EXPECT_EQ(install::EntryNamesFile(kCp932, c.entry, texts::kProgramFile), c.names) << c.entry;
 }
 
 TEST(Report, ACauseFollowsItsLineInBrackets) {
@@ -79,9 +80,9 @@ TEST(Report, ACauseFollowsItsLineInBrackets) {
   report.Add(install::FAILED_TARGET_NOT_CREATED, "", "アクセスが拒否されました。");
   report.Add(install::FAILED_FILE_IN_LINK, "sub\\x.txt");
   EXPECT_EQ(std::string(report.text()),
-            std::string(TEXT_FAILED_HEADING) + "\r\n\r\n" + TEXT_FAILED_FILE_NOT_MOVED +
-                "：tool.exe（ディスクがいっぱいです。）\r\n" + TEXT_FAILED_TARGET_NOT_CREATED +
-                "（アクセスが拒否されました。）\r\n" + TEXT_FAILED_FILE_IN_LINK + "：sub\\x.txt");
+            std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
+                "：tool.exe（ディスクがいっぱいです。）\r\n" + texts::kFailedTargetNotCreated +
+                "（アクセスが拒否されました。）\r\n" + texts::kFailedFileInLink + "：sub\\x.txt");
 }
 
 TEST(Report, ALineWithItsCauseIsLeftOutWholeWhenItDoesNotFit) {
@@ -90,13 +91,13 @@ TEST(Report, ALineWithItsCauseIsLeftOutWholeWhenItDoesNotFit) {
   for (int i = 0; i < 20; ++i) report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe", cause.c_str());
   const std::string text = report.text();
   EXPECT_LT(text.size(), install::FailureReport::kTextSize);
-  const std::string line = std::string("\r\n") + TEXT_FAILED_FILE_NOT_MOVED + "：tool.exe（" + cause + "）";
-  const std::string more = std::string("\r\n") + TEXT_FAILED_MORE;
+  const std::string line = std::string("\r\n") + texts::kFailedFileNotMoved + "：tool.exe（" + cause + "）";
+  const std::string more = std::string("\r\n") + texts::kFailedMore;
   ASSERT_GT(text.size(), more.size());
   EXPECT_EQ(text.substr(text.size() - more.size()), more);
   // What stands before the closing line is whole lines only.
   std::string body = text.substr(0, text.size() - more.size());
-  const std::string heading = std::string(TEXT_FAILED_HEADING) + "\r\n";
+  const std::string heading = std::string(texts::kFailedHeading) + "\r\n";
   ASSERT_EQ(body.compare(0, heading.size(), heading), 0);
   body.erase(0, heading.size());
   ASSERT_FALSE(body.empty());

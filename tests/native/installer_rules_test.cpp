@@ -8,6 +8,7 @@
 
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
+#include "installer/core/texts.h"
 #include "installer/resources/resource.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(Caption, IsTheNameFollowedByTheSuffix) {
 
 // 238 bytes of name leave exactly the room for the 21-byte suffix.
 TEST(Caption, LongNameIsCutAtACharacterSoTheSuffixStays) {
-  const std::string suffix = TEXT_CAPTION_SUFFIX;
+  const std::string suffix = texts::kCaptionSuffix;
   const struct {
     std::string name;
     std::string keptName;
@@ -419,9 +420,9 @@ TEST(Report, ListsEachFailureUnderTheHeading) {
   report.Add(install::FAILED_TARGET_EMPTY, "");
   report.Add(install::FAILED_LINK_NOT_WRITTEN, "C:\\D\\tool.lnk");
   EXPECT_EQ(report.count(), 3);
-  EXPECT_EQ(std::string(report.text()), std::string(TEXT_FAILED_HEADING) + "\r\n\r\n" + TEXT_FAILED_FILE_NOT_MOVED +
-                                            "：tool.exe\r\n" + TEXT_FAILED_TARGET_EMPTY + "\r\n" +
-                                            TEXT_FAILED_LINK_NOT_WRITTEN + "：C:\\D\\tool.lnk");
+  EXPECT_EQ(std::string(report.text()), std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
+                                            "：tool.exe\r\n" + texts::kFailedTargetEmpty + "\r\n" +
+                                            texts::kFailedLinkNotWritten + "：C:\\D\\tool.lnk");
 }
 
 // The subjects are the paths and names the run used, in the system's code
@@ -444,12 +445,12 @@ TEST(Report, MarksEverySubjectAndNothingElse) {
   install::FailureReport many;
   for (int i = 0; i < 200; ++i) many.Add(install::FAILED_FILE_NOT_MOVED, "a");
   const std::string text = many.text();
-  const std::string line = std::string("\r\n") + TEXT_FAILED_FILE_NOT_MOVED + "：a";
+  const std::string line = std::string("\r\n") + texts::kFailedFileNotMoved + "：a";
   size_t lines = 0;
   for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
   EXPECT_GT(lines, 0u);
   EXPECT_EQ(MarkedSubjects(many).size(), lines);
-  EXPECT_NE(text.find(TEXT_FAILED_MORE), std::string::npos);
+  EXPECT_NE(text.find(texts::kFailedMore), std::string::npos);
 }
 
 TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
@@ -459,14 +460,14 @@ TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   EXPECT_EQ(report.count(), 50);
   const std::string text = report.text();
   EXPECT_LT(text.size(), install::FailureReport::kTextSize);
-  const std::string more = std::string("\r\n") + TEXT_FAILED_MORE;
+  const std::string more = std::string("\r\n") + texts::kFailedMore;
   ASSERT_GE(text.size(), more.size());
   EXPECT_EQ(text.substr(text.size() - more.size()), more);
   // Every listed line is whole.
-  const std::string line = std::string("\r\n") + TEXT_FAILED_LINK_NOT_WRITTEN + "：" + path;
+  const std::string line = std::string("\r\n") + texts::kFailedLinkNotWritten + "：" + path;
   size_t lines = 0;
   for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
-  const std::string expected = std::string(TEXT_FAILED_HEADING) + "\r\n" +
+  const std::string expected = std::string(texts::kFailedHeading) + "\r\n" +
                                [&] { std::string all; for (size_t i = 0; i < lines; ++i) all += line; return all; }() +
                                more;
   EXPECT_GT(lines, 0u);

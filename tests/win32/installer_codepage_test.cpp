@@ -18,6 +18,7 @@
 #include "common/text_format.h"
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
+#include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "tests/win32/own_desktop.h"
@@ -347,7 +348,7 @@ TEST_F(CodePageInstallTest, TheProposedFolderIsConvertedOrRefusedByName) {
     } else {
       EXPECT_EQ(FieldText(), L"");
       char expected[1024];
-      FormatText(expected, sizeof expected, TEXT_DEFAULT_PATH_NO_FORM, {Arg(asRead)});
+      FormatText(expected, sizeof expected, texts::kDefaultPathNoForm, {Arg(asRead)});
       EXPECT_EQ(services.refusals, std::vector<std::string>{expected});
       EXPECT_FALSE(RunInstall(dialog, services));
       EXPECT_FALSE(Exists(wide));
@@ -385,7 +386,7 @@ TEST_F(CodePageInstallTest, FileAndLinkNamesAreConvertedOrRefusedByName) {
     } else {
       EXPECT_FALSE(result);
       for (const char* subject : {"FILES 1", "DESKTOP 1"})
-        EXPECT_NE(services.failures.find(std::string("\r\n") + TEXT_FAILED_ENTRY_NO_FORM + "：" + subject),
+        EXPECT_NE(services.failures.find(std::string("\r\n") + texts::kFailedEntryNoForm + "：" + subject),
                   std::string::npos)
             << services.failures;
       EXPECT_TRUE(Exists(source)) << "the file stays where it was";
@@ -411,7 +412,7 @@ TEST_F(CodePageInstallTest, TheFailureBoxShowsThePathInItsCharacters) {
     SetFieldText(path);
     EXPECT_FALSE(RunInstall(dialog, services));
     const std::wstring& shown = services.shownFailures;
-    EXPECT_NE(shown.find(Decode(TEXT_FAILED_TARGET_NOT_CREATED, 932) + L"：" + path + L"\\"), std::wstring::npos)
+    EXPECT_NE(shown.find(Decode(texts::kFailedTargetNotCreated, 932) + L"：" + path + L"\\"), std::wstring::npos)
         << Narrow(shown);
   }
 }
@@ -426,7 +427,7 @@ struct PickerVisit {
 BOOL CALLBACK FindTitle(HWND child, LPARAM data) {
   wchar_t text[256] = {};
   GetWindowTextW(child, text, 256);
-  if (Decode(TEXT_PICKER_TITLE, 932) == text) reinterpret_cast<PickerVisit*>(data)->titleShown = true;
+  if (Decode(texts::kPickerTitle, 932) == text) reinterpret_cast<PickerVisit*>(data)->titleShown = true;
   return TRUE;
 }
 
@@ -482,7 +483,7 @@ TEST_F(CodePageInstallTest, ThePickerGivesTheFolderInTheSystemsCodePageOrRefuses
     char path[MAX_PATH];
     memset(path, 'x', sizeof path);
     const winsvc::FolderPickResult result =
-        winsvc::PickFolder(NULL, TEXT_PICKER_TITLE, SelectAndConfirm, reinterpret_cast<LPARAM>(&visit), path);
+        winsvc::PickFolder(NULL, texts::kPickerTitle, SelectAndConfirm, reinterpret_cast<LPARAM>(&visit), path);
     EXPECT_TRUE(visit.titleShown);
     std::string bytes;
     if (!InSystemCodePage(visit.select, &bytes)) {

@@ -15,6 +15,7 @@
 
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
+#include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "installer/silent.h"
@@ -268,14 +269,14 @@ TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
     int id;
     const char* className;
     const char* text;
-  } controls[] = {{IDC_INSTALL_PATH, "Edit", ""},          {IDC_BROWSE, "Button", TEXT_BROWSE},
-                  {IDC_DESKTOP_LINK, "Button", TEXT_DESKTOP_LINK}, {IDC_STARTUP_LINK, "Button", TEXT_STARTUP_LINK},
+  } controls[] = {{IDC_INSTALL_PATH, "Edit", ""},          {IDC_BROWSE, "Button", "参照"},
+                  {IDC_DESKTOP_LINK, "Button", "デスクトップにショートカットを作成"}, {IDC_STARTUP_LINK, "Button", "スタートアップに登録"},
                   {IDC_PROGRESS, "msctls_progress32", nullptr}, {IDC_STATUS, "Static", ""},
-                  {IDOK, "Button", TEXT_INSTALL},          {IDCANCEL, "Button", TEXT_CANCEL}};
+                  {IDOK, "Button", "インストール"},          {IDCANCEL, "Button", "キャンセル"}};
   // The tab order is the template order: walking the children from the
   // label gives the controls in turn.
   HWND child = GetWindow(dialog, GW_CHILD);
-  EXPECT_EQ(Text(child), TEXT_INSTALL_TO);
+  EXPECT_EQ(Text(child), "インストール先");
   for (const auto& c : controls) {
     child = GetWindow(child, GW_HWNDNEXT);
     ASSERT_NE(child, static_cast<HWND>(NULL));
@@ -369,11 +370,11 @@ TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
   SetBox(IDC_DESKTOP_LINK, true);
   SetBox(IDC_STARTUP_LINK, true);
   ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
-  const std::vector<Phase> expected = {{TEXT_STATUS_PREPARING, 0, 1},
-                                       {TEXT_STATUS_FOLDERS, 0, 21},
-                                       {TEXT_STATUS_FILES, 63, 3},
-                                       {TEXT_STATUS_DESKTOP, 72, 1},
-                                       {TEXT_STATUS_STARTUP, 75, 1}};
+  const std::vector<Phase> expected = {{texts::kStatusPreparing, 0, 1},
+                                       {texts::kStatusFolders, 0, 21},
+                                       {texts::kStatusFiles, 63, 3},
+                                       {texts::kStatusDesktop, 72, 1},
+                                       {texts::kStatusStartup, 75, 1}};
   EXPECT_EQ(RunPhases(), expected);
   EXPECT_EQ(Progress(), 100);
   EXPECT_EQ(services.links.size(), 2u);
@@ -388,14 +389,14 @@ TEST_F(InstallerTest, ClearedBoxesAndNoFilesSkipTheirPhases) {
     size_t links;
   } cases[] = {
       {"no files", "[DESKTOP]\r\nCount=1\r\n1=x.exe\r\n[STARTUP]\r\nCount=1\r\n1=x.exe\r\n", true, true,
-       {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_DESKTOP, TEXT_STATUS_STARTUP}, 2},
+       {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusDesktop, texts::kStatusStartup}, 2},
       {"both cleared", "[FILES]\r\nCount=1\r\n1=x.exe\r\n[DESKTOP]\r\nCount=1\r\n1=x.exe\r\n[STARTUP]\r\nCount=1\r\n1=x.exe\r\n",
-       false, false, {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_FILES}, 0},
+       false, false, {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusFiles}, 0},
       {"desktop cleared", "[FILES]\r\nCount=1\r\n1=x.exe\r\n[DESKTOP]\r\nCount=1\r\n1=x.exe\r\n[STARTUP]\r\nCount=1\r\n1=x.exe\r\n",
-       false, true, {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_FILES, TEXT_STATUS_STARTUP}, 1},
+       false, true, {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusFiles, texts::kStatusStartup}, 1},
       // A checked box with a count below 1 shows its status and writes nothing.
       {"negative count", "[DESKTOP]\r\nCount=-1\r\n", true, false,
-       {TEXT_STATUS_PREPARING, TEXT_STATUS_FOLDERS, TEXT_STATUS_DESKTOP}, 0},
+       {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusDesktop}, 0},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -424,7 +425,7 @@ TEST_F(InstallerTest, TheSameFileListedTwiceStaysInTheTargetAndTheSecondIsReport
   SetFolderText(folder.File("target"));
   EXPECT_FALSE(RunInstall(dialog, services));
   EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
-  EXPECT_NE(services.failures.find(std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"), std::string::npos);
+  EXPECT_NE(services.failures.find(std::string(texts::kFailedFileNotMoved) + "：tool.exe"), std::string::npos);
   EXPECT_EQ(services.completions, 0);
 }
 
@@ -444,7 +445,7 @@ TEST_F(InstallerTest, AMissingDescriptionAndAnEmptyFieldTouchNothing) {
   HWND dialog = OpenDialog();
   EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), "");
   EXPECT_FALSE(RunInstall(dialog, services));
-  EXPECT_EQ(services.failures, std::string(TEXT_FAILED_HEADING) + "\r\n\r\n" + TEXT_FAILED_TARGET_EMPTY);
+  EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedTargetEmpty);
   EXPECT_EQ(FolderNames(package), std::vector<std::string>{"setup.exe"});
   EXPECT_EQ(Progress(), 100);
 }
@@ -539,43 +540,43 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
   const std::string deep = folder.File(std::string(200, 'd'));  // leaves too little room for a long entry
   const Row rows[] = {
       {"source missing", target, false, "Count=2\r\n1=absent.exe\r\n2=tool.exe\r\n", [] {},
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：absent.exe" + Cause(ERROR_FILE_NOT_FOUND)}, {}},
+       {std::string(texts::kFailedFileNotMoved) + "：absent.exe" + Cause(ERROR_FILE_NOT_FOUND)}, {}},
       {"destination held open without sharing", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] {
          CreateDirectoryA(target.c_str(), NULL);
          held = CreateFileA((target + "\\tool.exe").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
          ASSERT_NE(held, INVALID_HANDLE_VALUE);
        },
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe（"}, {"tool.exe"}},
+       {std::string(texts::kFailedFileNotMoved) + "：tool.exe（"}, {"tool.exe"}},
       {"destination is a folder", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] { SHCreateDirectoryExA(NULL, (target + "\\tool.exe").c_str(), NULL); },
-       {std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"}, {"tool.exe"}},
+       {std::string(texts::kFailedFileNotMoved) + "：tool.exe"}, {"tool.exe"}},
       {"target folder cannot be created", folder.File("blocker\\sub"), false, "Count=1\r\n1=tool.exe\r\n",
        [&] { folder.Write("blocker", "a file where a folder should be"); },
-       {std::string(TEXT_FAILED_TARGET_NOT_CREATED) + "：" + folder.File("blocker\\sub\\") + Cause(ERROR_PATH_NOT_FOUND),
-        std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe"},
+       {std::string(texts::kFailedTargetNotCreated) + "：" + folder.File("blocker\\sub\\") + Cause(ERROR_PATH_NOT_FOUND),
+        std::string(texts::kFailedFileNotMoved) + "：tool.exe"},
        {"tool.exe"}},
       {"installing into the current directory", ".", false, "Count=1\r\n1=tool.exe\r\n", [] {},
-       {std::string(TEXT_FAILED_FILE_SAME) + "：tool.exe"}, {"tool.exe"}},
+       {std::string(texts::kFailedFileSame) + "：tool.exe"}, {"tool.exe"}},
       {"the current directory by another spelling", folder.File("desktop\\..\\PACKAGE"), false,
-       "Count=1\r\n1=tool.exe\r\n", [] {}, {std::string(TEXT_FAILED_FILE_SAME) + "：tool.exe"}, {"tool.exe"}},
+       "Count=1\r\n1=tool.exe\r\n", [] {}, {std::string(texts::kFailedFileSame) + "：tool.exe"}, {"tool.exe"}},
       {"destination path too long", deep, false, "Count=2\r\n1=" + longName + "\r\n2=tool.exe\r\n",
-       [&] { Package(longName, "long"); }, {std::string(TEXT_FAILED_PATH_TOO_LONG) + "：" + longName}, {longName}},
+       [&] { Package(longName, "long"); }, {std::string(texts::kFailedPathTooLong) + "：" + longName}, {longName}},
       {"entry outside the package", target, false, "Count=2\r\n1=..\\outside.txt\r\n2=tool.exe\r\n",
        [&] { folder.Write("outside.txt", "not ours"); },
-       {std::string(TEXT_FAILED_ENTRY_UNSAFE) + "：..\\outside.txt"}, {}},
+       {std::string(texts::kFailedEntryUnsafe) + "：..\\outside.txt"}, {}},
       {"entry over 31 bytes", target, false, "Count=2\r\n1=" + std::string(32, 'e') + "\r\n2=tool.exe\r\n",
-       [&] { Package(std::string(31, 'e'), "long"); }, {std::string(TEXT_FAILED_ENTRY_TOO_LONG) + "：FILES 1"},
+       [&] { Package(std::string(31, 'e'), "long"); }, {std::string(texts::kFailedEntryTooLong) + "：FILES 1"},
        {std::string(31, 'e')}},
       {"proposed folder over 259 bytes", folder.File(std::string(270, 'x')), false, "Count=1\r\n1=tool.exe\r\n",
-       [] {}, {TEXT_FAILED_TARGET_TOO_LONG}, {"tool.exe"}},
+       [] {}, {texts::kFailedTargetTooLong}, {"tool.exe"}},
       {"folder text over 259 bytes", folder.File(std::string(300, 'x')), true, "Count=1\r\n1=tool.exe\r\n", [] {},
-       {TEXT_FAILED_TARGET_TOO_LONG}, {"tool.exe"}},
+       {texts::kFailedTargetTooLong}, {"tool.exe"}},
       {"shell knows no desktop folder", target, false, "Count=1\r\n1=tool.exe\r\n", [&] { services.desktop.clear(); },
-       {std::string(TEXT_FAILED_NO_SPECIAL_FOLDER) + "：tool.exe"}, {}},
+       {std::string(texts::kFailedNoSpecialFolder) + "：tool.exe"}, {}},
       {"shortcut folder missing", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] { services.desktop = folder.File("no-such-folder"); },
-       {std::string(TEXT_FAILED_LINK_NOT_WRITTEN) + "：" + folder.File("no-such-folder\\tool.lnk")}, {}},
+       {std::string(texts::kFailedLinkNotWritten) + "：" + folder.File("no-such-folder\\tool.lnk")}, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -662,7 +663,7 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
          ASSERT_TRUE(MakeLink(folder.File("package\\sub"), outside, true));
          SHCreateDirectoryExA(NULL, (target + "\\sub").c_str(), NULL);
        },
-       std::string(TEXT_FAILED_FILE_IN_LINK) + "：sub\\x.txt", true},
+       std::string(texts::kFailedFileInLink) + "：sub\\x.txt", true},
       {"target subfolder is a link",
        [&] {
          SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
@@ -670,17 +671,17 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
          CreateDirectoryA(target.c_str(), NULL);
          ASSERT_TRUE(MakeLink(target + "\\sub", outside, true));
        },
-       std::string(TEXT_FAILED_FILE_IN_LINK) + "：sub\\x.txt", true},
+       std::string(texts::kFailedFileInLink) + "：sub\\x.txt", true},
       {"destination is a link",
        [&] {
          CreateDirectoryA(target.c_str(), NULL);
          ASSERT_TRUE(MakeLink(target + "\\tool.exe", outside, true));
        },
-       std::string(TEXT_FAILED_FILE_IN_LINK) + "：tool.exe", false},
+       std::string(texts::kFailedFileInLink) + "：tool.exe", false},
       // Where the target folder was to be made: every file would land
       // elsewhere, so none moves and no shortcut points there.
       {"target folder is a link", [&] { ASSERT_TRUE(MakeLink(target, outside, true)); },
-       std::string(TEXT_FAILED_TARGET_IS_LINK) + "：" + target + "\\", false},
+       std::string(texts::kFailedTargetIsLink) + "：" + target + "\\", false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -706,7 +707,7 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
     } else {
       EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
     }
-    if (row.expectLine.find(TEXT_FAILED_TARGET_IS_LINK) == 0) {
+    if (row.expectLine.find(texts::kFailedTargetIsLink) == 0) {
       EXPECT_TRUE(services.links.empty());
     }
 
@@ -740,20 +741,20 @@ TEST_F(GuardedMoveTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
     std::string expectLine;
   } rows[] = {
       // As a running program's executable is held: read, never written.
-      {"the program held as when it runs", SETUP_PROGRAM_FILE,
+      {"the program held as when it runs", texts::kProgramFile,
        [&](const std::string& path) {
          held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
        },
-       TEXT_FAILED_PROGRAM_RUNNING},
+       texts::kFailedProgramRunning},
       {"another file held the same way", "tool.exe",
        [&](const std::string& path) {
          held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
        },
        // Windows and Wine name the cause differently here.
-       std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：tool.exe（"},
-      {"the program read-only, not running", SETUP_PROGRAM_FILE,
+       std::string(texts::kFailedFileNotMoved) + "：tool.exe（"},
+      {"the program read-only, not running", texts::kProgramFile,
        [&](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
-       std::string(TEXT_FAILED_FILE_NOT_MOVED) + "：" + SETUP_PROGRAM_FILE + Cause(ERROR_ACCESS_DENIED)},
+       std::string(texts::kFailedFileNotMoved) + "：" + texts::kProgramFile + Cause(ERROR_ACCESS_DENIED)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -814,8 +815,8 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
       EXPECT_EQ(ReadWholeFile(row.folderText + "\\t"), "tiny");
     } else {
       EXPECT_EQ(exitCode, 1);
-      EXPECT_TRUE(HasLine(std::string(TEXT_FAILED_TARGET_TOO_LONG) + "：" + row.folderText + "\\")) << services.failures;
-      EXPECT_EQ(services.failures.find(TEXT_FAILED_TARGET_NOT_CREATED), std::string::npos) << services.failures;
+      EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetTooLong) + "：" + row.folderText + "\\")) << services.failures;
+      EXPECT_EQ(services.failures.find(texts::kFailedTargetNotCreated), std::string::npos) << services.failures;
       EXPECT_EQ(folder.Read("package\\t"), "tiny");
     }
     RemoveTree(row.folderText);
@@ -920,14 +921,14 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
     char bytes[4096] = {};
     WideCharToMultiByte(932, 0, wide, -1, bytes, sizeof bytes, NULL, NULL);
     EXPECT_EQ(std::string(bytes), services.failures + "\r\n");
-    EXPECT_EQ(services.failures.find(TEXT_FAILED_HEADING), 0u);
+    EXPECT_EQ(services.failures.find(texts::kFailedHeading), 0u);
 
     // Nothing else beside it: the package holds what it held.
     EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log", "tool.exe"}));
     EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
     EXPECT_EQ(folder.Read("outside.txt"), "not ours") << "written through a link";
   }
-  EXPECT_NE(services.failures.find(TEXT_FAILED_TARGET_EMPTY), std::string::npos);
+  EXPECT_NE(services.failures.find(texts::kFailedTargetEmpty), std::string::npos);
 }
 
 TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {

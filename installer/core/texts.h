@@ -1,0 +1,64 @@
+// Every text the installer shows or writes, in one place. The sources are
+// UTF-8; the compiler turns each literal into code page 932 bytes, and every
+// byte count in the code counts those. The dialog template's own texts live
+// in its resource script.
+#pragma once
+
+// The tray program's name, as the texts spell it.
+#define MORVALEN_PROGRAM_NAME "Morvalen"
+
+namespace texts {
+
+// The tray program's file: while the program runs it cannot be replaced, and
+// the user is told how to end it.
+constexpr char kProgramFile[] = MORVALEN_PROGRAM_NAME ".exe";
+
+// The caption is the product name followed by this.
+constexpr char kCaptionSuffix[] = " - brannick installer";
+constexpr char kPickerTitle[] = "インストール先を指定してください";
+
+// Status texts of the run, one per phase.
+constexpr char kStatusPreparing[] = "インストール準備中";
+constexpr char kStatusFolders[] = "ディレクトリサーチ中";
+constexpr char kStatusFiles[] = "インストール中";
+constexpr char kStatusDesktop[] = "ショートカット作成中";
+constexpr char kStatusStartup[] = "スタートアップに登録中";
+
+// The box after a run in which everything succeeded.
+constexpr char kDoneMessage[] = "残った「setup.exe」と「setup.ini」は削除して下さい";
+constexpr char kDoneCaption[] = "インストール完了";
+
+// The box after a run in which something failed: a heading, one line per
+// failure (its label, then the entry or path it concerns), and a closing line
+// when the list did not fit.
+constexpr char kFailedCaption[] = "インストール未完了";
+constexpr char kFailedHeading[] = "次の処理ができませんでした。";
+constexpr char kFailedMore[] = "ほかにもできなかった処理があります。";
+constexpr char kFailedTargetEmpty[] = "インストール先が指定されていません";
+constexpr char kFailedTargetTooLong[] = "インストール先のパスが長すぎます";
+constexpr char kFailedTargetNotInCodePage[] = "インストール先にこのシステムで使えない文字があります";
+constexpr char kFailedTargetNotCreated[] = "インストール先のフォルダを作成できませんでした";
+constexpr char kFailedTargetIsLink[] = "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません";
+constexpr char kFailedFileNotMoved[] = "ファイルを移動できませんでした";
+constexpr char kFailedFileSame[] = "移動元と移動先が同じファイルです";
+constexpr char kFailedFileInLink[] = "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません";
+constexpr char kFailedProgramRunning[] = MORVALEN_PROGRAM_NAME ".exe" "が実行中のため置き換えられませんでした。タスクトレイのアイコンを" "右クリックし、メニューの「終了」で" MORVALEN_PROGRAM_NAME "を終了してから、setupをもう一度実行してください";
+constexpr char kFailedPathTooLong[] = "パスが長すぎるため処理できませんでした";
+constexpr char kFailedEntryTooLong[] = "31バイトを超える項目は読めません";
+constexpr char kFailedEntryUnsafe[] = "インストール先の外を指す項目は処理しません";
+constexpr char kFailedTooManyEntries[] = "999番より後の項目は読めません";
+constexpr char kFailedNoSpecialFolder[] = "ショートカットの置き場所が見つかりません";
+constexpr char kFailedLinkNotWritten[] = "ショートカットを作成できませんでした";
+constexpr char kFailedEntryNoForm[] = "この Windows の文字コードで表せない項目は使えません";
+
+// The boxes that refuse a proposed or chosen folder the system's code page
+// cannot hold; the folder field keeps what it had.
+constexpr char kRefusedCaption[] = "インストール先を使えません";
+constexpr char kDefaultPathNoForm[] = "setup.ini の DefaultPath「%s」はこの Windows の文字コードで表せないため使えません。インストール先を指定してください。";
+constexpr char kPickedNoForm[] = "選んだフォルダの名前にはこの Windows の文字コードで表せない文字があるため使えません。";
+constexpr char kPickedTooLong[] = "選んだフォルダのパスが長すぎるため使えません。";
+
+// Given as the cause when the system has no words for an error code.
+constexpr char kErrorNumber[] = "エラー番号 %d";
+
+}  // namespace texts
