@@ -23,7 +23,11 @@ drive() {  # drive COMMAND ARGS...: the answer, as UTF-8, on stdout
   return $status
 }
 windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
-link_target() { drive link-target "$(windows_path "$1")"; }
+# A shortcut file is read without a desktop: the run's desktop may be gone.
+link_target() {
+  wine "$driver" link-target "$(windows_path "$1")" >"$work/answer" 2>>"$work/driver.log" </dev/null
+  tr -d '\r' <"$work/answer"
+}
 
 cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
 check "dist target packs the zip" test -s "$(ls "$E2E_BUILD"/Morvalen-*.zip 2>/dev/null | head -1)"
