@@ -1,10 +1,10 @@
-#include "installer/core/description.h"
-#include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 
 #include <commctrl.h>
 
+#include "installer/core/description.h"
 #include "installer/core/rules.h"
+#include "installer/core/texts.h"
 #include "installer/install_run.h"
 #include "installer/resources/resource.h"
 #include "winsvc/process.h"

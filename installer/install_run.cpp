@@ -1,6 +1,4 @@
 // The installation run: the folder chain, the file moves, the shortcuts.
-#include "installer/core/description.h"
-#include "installer/core/texts.h"
 #include "installer/install_run.h"
 
 #include <commctrl.h>
@@ -8,7 +6,9 @@
 #include <string.h>
 
 #include "common/text_format.h"
+#include "installer/core/description.h"
 #include "installer/core/guards.h"
+#include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "winsvc/code_page.h"

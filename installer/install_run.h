@@ -6,7 +6,6 @@
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
-#include "installer/resources/resource.h"
 #include "installer/services.h"
 #include "winsvc/profile.h"
 

@@ -1,9 +1,8 @@
-#include "installer/core/description.h"
-#include "installer/core/texts.h"
 #include "installer/services.h"
 
 #include "common/text_format.h"
-#include "installer/resources/resource.h"
+#include "installer/core/description.h"
+#include "installer/core/texts.h"
 #include "winsvc/errors.h"
 #include "winsvc/files.h"
 #include "winsvc/shell.h"

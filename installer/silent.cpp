@@ -1,12 +1,11 @@
-#include "installer/core/description.h"
 #include "installer/silent.h"
 
 #include <string.h>
 
 #include "installer/core/command_line.h"
+#include "installer/core/description.h"
 #include "installer/install_dialog.h"
 #include "installer/install_run.h"
-#include "installer/resources/resource.h"
 #include "winsvc/text.h"
 
 namespace {

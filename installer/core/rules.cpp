@@ -1,9 +1,8 @@
 #include "installer/core/rules.h"
-#include "installer/core/texts.h"
 
 #include <string.h>
 
-#include "installer/resources/resource.h"
+#include "installer/core/texts.h"
 
 namespace install {
 

@@ -8,7 +8,6 @@
 #include "installer/core/guards.h"
 #include "installer/core/report.h"
 #include "installer/core/texts.h"
-#include "installer/resources/resource.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
-#include "installer/resources/resource.h"
 
 namespace {
 
