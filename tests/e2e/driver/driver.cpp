@@ -295,7 +295,11 @@ int main() {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argv == NULL) return 2;
   int first = 1;
-  if (argc > 2 && wcscmp(argv[1], L"--desktop") == 0) {
+  // A shortcut file is read without any desktop: the one named may be gone
+  // already, with the program that ran in it.
+  const bool needsDesktop = !(argc > 3 && wcscmp(argv[3], L"link-target") == 0);
+  if (argc > 2 && wcscmp(argv[1], L"--desktop") == 0) first = 3;
+  if (first == 3 && needsDesktop) {
     // The desktop appears only once the program under test has started in
     // it, which may take a while in a fresh Wine session.
     const DWORD start = GetTickCount();
@@ -307,7 +311,6 @@ int main() {
     }
     // The window functions look at the thread's own desktop.
     SetThreadDesktop(g_desktop);
-    first = 3;
   }
   const int result = Run(argc - first, argv + first);
   fflush(stdout);
