@@ -22,7 +22,7 @@ mkdir -p "$work"
 drive() {  # drive COMMAND ARGS...: the answer, as UTF-8
   wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
   local status=$?
-  iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'
+  tr -d '\r' <"$work/answer"
   return $status
 }
 probe() { wine "$probe_exe" --desktop "$desktop" "$@" >"$work/probe-answer" 2>>"$work/probe.log" </dev/null; }

@@ -115,7 +115,7 @@ morvalen_pid() {
 }
 morvalen_gone() { ! morvalen_pid >/dev/null; }
 probe() { wine "$probe_exe" "$@" >"$work/answer" 2>>"$work/probe.log" </dev/null; }
-drive() { wine "$driver" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; local s=$?; iconv -f CP932 -t UTF-8 "$work/answer" | tr -d '\r'; return $s; }
+drive() { wine "$driver" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; local s=$?; tr -d '\r' <"$work/answer"; return $s; }
 start_from_startup_link() {  # start_from_startup_link TRACE: Morvalen.exe with Wine's tray trace
   (WINEDEBUG=+systray wine start /unix "$(startup_link)" >"$1" 2>&1 </dev/null &)
   wait_for 30 probe frame
