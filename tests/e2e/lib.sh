@@ -100,8 +100,9 @@ tell_frame() { probe post "$1" >/dev/null; }
 
 # windows_path PATH: the path as the programs under Wine see it.
 windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
-# link_target LINK: the path the shortcut file points to.
-link_target() { drive link-target "$(windows_path "$1")"; }
+# link_target LINK: the path the shortcut file points to. A link is read
+# outside any desktop: the one its installer ran in may be gone by then.
+link_target() { desktop= drive link-target "$(windows_path "$1")"; }
 
 # --- Processes of this prefix ------------------------------------------------
 

@@ -6,7 +6,7 @@
 # frame must outlive it. Under Wine a freed block seldom shows, so the heap
 # checks freed memory here (GlobalFlag 0xf0 for Morvalen.exe): a freed block
 # reads 0xfeeefeee, and a frame used after it was freed passes that as its
-# window to PostMessageA, which Wine's relay trace shows.
+# window to PostMessageW (or PostMessageA), which Wine's relay trace shows.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -19,7 +19,7 @@ heap_options='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Image File Execu
 wine_debug='HKCU\Software\Wine\Debug'
 reg() { wine reg "$@" >/dev/null 2>&1 </dev/null; }
 reg add "$heap_options" /v GlobalFlag /t REG_DWORD /d 0xf0 /f
-reg add "$wine_debug" /v RelayInclude /t REG_SZ /d user32.PostMessageA /f
+reg add "$wine_debug" /v RelayInclude /t REG_SZ /d 'user32.PostMessageA;user32.PostMessageW' /f
 trap 'reg delete "$heap_options" /f; reg delete "$wine_debug" /v RelayInclude /f' EXIT
 
 dialog_open() { [ "$(probe dialogs)" -gt 0 ] 2>/dev/null; }
@@ -42,10 +42,10 @@ exit_case() {  # exit_case NAME FOLDER OPEN-CHECK OPEN-COMMAND...
   check "$name: the exit closes the frame" wait_for 15 frame_gone
   check "$name: the program ends" wait_for 15 morvalen_gone
   local posts
-  posts=$(grep -a -c 'Call user32.PostMessageA(' "$trace")
-  echo "   $name: $posts posts traced, $(grep -a -c -i 'PostMessageA(feeefeee' "$trace") from a freed frame"
+  posts=$(grep -a -c 'Call user32.PostMessage[AW](' "$trace")
+  echo "   $name: $posts posts traced, $(grep -a -c -i 'PostMessage[AW](feeefeee' "$trace") from a freed frame"
   check "$name: the trace sees the frame's posts" test "$posts" -gt 0
-  check "$name: no post from a freed frame" eval "! grep -a -q -i 'PostMessageA(feeefeee' '$trace'"
+  check "$name: no post from a freed frame" eval "! grep -a -q -i 'PostMessage[AW](feeefeee' '$trace'"
   check "$name: the heap finds nothing wrong" eval "! grep -a -q 'err:heap' '$trace'"
 }
 
