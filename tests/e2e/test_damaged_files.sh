@@ -10,22 +10,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
-probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
-work="$E2E_WORK/damaged"
-rm -rf "$work"
-mkdir -p "$work"
-
-drive() {  # drive DESKTOP COMMAND ARGS...: the answer, as UTF-8
-  local desktop=$1
-  shift
-  wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
-  local status=$?
-  tr -d '\r' <"$work/answer"
-  return $status
-}
-probe() { wine "$probe_exe" --desktop morvalen-damaged "$@" >"$work/probe-answer" 2>>"$work/probe.log" </dev/null; }
-windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
+fresh_work damaged
 
 # The damaged contents, written into FILE; the rest of a case's text is
 # appended after the damage.
@@ -36,29 +21,29 @@ bom() { printf '\357\273\277'; }
 
 # --- Morvalen.ini -----------------------------------------------------------
 morvalen_case() {  # morvalen_case NAME EXPECTED(hour/minute/check of slot 1): the file on stdin
-  local name=$1 expected=$2 app="$work/morvalen-$1"
+  local name=$1 expected=$2 app="$work/morvalen-$1" desktop=morvalen-damaged
   mkdir -p "$app"
   cp "$E2E_BUILD/scheduler/Morvalen.exe" "$app/"
   cat >"$app/Morvalen.ini"
-  (cd "$app" && wine explorer /desktop=morvalen-damaged,1024x768 Morvalen.exe >"$app/run.log" 2>&1 </dev/null &)
-  if ! wait_for 30 probe frame; then
+  (cd "$app" && wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$app/run.log" 2>&1 </dev/null &)
+  if ! wait_for 30 frame_up; then
     check "Morvalen.ini $name: starts" false
     wineserver -k >/dev/null 2>&1
     return
   fi
   # The settings dialog shows the slots the frame read.
-  probe post 32771
+  tell_frame "$ID_TIME_SETTING"
   local shown=
-  if drive morvalen-damaged wait-window "class:#32770" 15 >/dev/null; then
-    shown="$(drive morvalen-damaged text "class:#32770" 1000)/$(drive morvalen-damaged text "class:#32770" 1002)"
-    shown="$shown/$(drive morvalen-damaged checked "class:#32770" 1015)"
+  if drive wait-window "class:#32770" 15 >/dev/null; then
+    shown="$(drive text "class:#32770" "$IDC_EDIT_HOUR1")/$(drive text "class:#32770" "$IDC_EDIT_MIN1")"
+    shown="$shown/$(drive checked "class:#32770" "$IDC_CHECK_SLOT1")"
   fi
   echo "   $name: slot 1 shows $shown"
   check "Morvalen.ini $name: starts and shows $expected" test "$shown" = "$expected"
-  probe close-dialogs
+  probe close-dialogs >/dev/null
   sleep 0.5
-  probe post 57665  # the menu's exit
-  check "Morvalen.ini $name: ends when told" wait_for 15 eval '! probe frame'
+  tell_frame "$ID_APP_EXIT"
+  check "Morvalen.ini $name: ends when told" wait_for 15 frame_gone
 }
 
 # Valid slot keys after the damage in the same section: they are still found.
@@ -85,7 +70,7 @@ printf '[Morvalen]\r\nExecCheck=8589934593\r\nHour=%s\r\nMin=-4294967276\r\n' $(
 # --- setup.ini --------------------------------------------------------------
 suffix=" - brannick installer"
 setup_case() {  # setup_case NAME CAPTION FIELD BOXES(checked,enabled of both): the file on stdin
-  local name=$1 caption=$2 field=$3 boxes=$4 package="$work/setup-$1"
+  local name=$1 caption=$2 field=$3 boxes=$4 package="$work/setup-$1" desktop=morvalen-setup-damaged
   mkdir -p "$package/originals" "$package/target"
   cp "$E2E_BUILD/installer/setup.exe" "$package/"
   printf 'first file\r\n' >"$package/a.txt"
@@ -93,27 +78,26 @@ setup_case() {  # setup_case NAME CAPTION FIELD BOXES(checked,enabled of both): 
   cp "$package/a.txt" "$package/b.txt" "$package/originals/"
   cat >"$package/setup.ini"
   cp "$package/setup.ini" "$package/originals/"
-  (cd "$package" && wine explorer /desktop=morvalen-setup-damaged,1024x768 setup.exe >"$package/run.log" 2>&1 </dev/null &)
-  local desk=morvalen-setup-damaged shown=
-  if drive "$desk" wait-window "class:#32770" 30 >/dev/null; then
-    shown=$(drive "$desk" windows | grep -a '|#32770|' | head -1 | cut -d'|' -f1)
+  (cd "$package" && wine explorer "/desktop=$desktop,1024x768" setup.exe >"$package/run.log" 2>&1 </dev/null &)
+  local shown=
+  if drive wait-window "class:#32770" 30 >/dev/null; then
+    shown=$(drive windows | grep -a '|#32770|' | head -1 | cut -d'|' -f1)
   fi
   check "setup.ini $name: starts with the caption the rules give" test "$shown" = "$caption"
   [ -n "$shown" ] || { wineserver -k >/dev/null 2>&1; return; }
-  check "setup.ini $name: the folder field" test "$(drive "$desk" text "$shown" 1000)" = "$field"
-  local states
-  states="$(drive "$desk" checked "$shown" 1002)$(drive "$desk" enabled "$shown" 1002)"
-  states="$states,$(drive "$desk" checked "$shown" 1003)$(drive "$desk" enabled "$shown" 1003)"
+  check "setup.ini $name: the folder field" test "$(drive text "$shown" "$IDC_INSTALL_PATH")" = "$field"
+  local states= box id
+  for id in "$IDC_DESKTOP_LINK" "$IDC_STARTUP_LINK"; do
+    states="${states:+$states,}$(drive checked "$shown" "$id")$(drive enabled "$shown" "$id")"
+  done
   check "setup.ini $name: check boxes $boxes" test "$states" = "$boxes"
   # Installs into a folder of its own, with no shortcuts.
-  local id
-  for id in 1002 1003; do [ "$(drive "$desk" checked "$shown" $id)" = 1 ] && drive "$desk" click "$shown" $id >/dev/null; done
-  drive "$desk" set-text "$shown" 1000 "$(windows_path "$package/target")" >/dev/null
-  drive "$desk" click "$shown" 1 >/dev/null
-  local box
-  box=$(drive "$desk" wait-owned "$shown" 60)
-  [ -n "$box" ] && drive "$desk" click "$box" 1 >/dev/null
-  check "setup.ini $name: the run ends" drive "$desk" wait-gone "$shown" 30
+  for id in "$IDC_DESKTOP_LINK" "$IDC_STARTUP_LINK"; do [ "$(drive checked "$shown" $id)" = 1 ] && drive click "$shown" $id >/dev/null; done
+  drive set-text "$shown" "$IDC_INSTALL_PATH" "$(windows_path "$package/target")" >/dev/null
+  drive click "$shown" "$IDOK" >/dev/null
+  box=$(drive wait-owned "$shown" 60)
+  [ -n "$box" ] && drive click "$box" "$IDOK" >/dev/null
+  check "setup.ini $name: the run ends" drive wait-gone "$shown" 30
   lost_none() {
     local file
     for file in a.txt b.txt; do

@@ -7,9 +7,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-work="$E2E_WORK/dialog-shots"
-rm -rf "$work"
-mkdir -p "$work"
+fresh_work dialog-shots
 cp "$E2E_BUILD/tests/win32/dialog_host.exe" "$work/"
 # Slot 1 on at 23:30 with power off, slot 2 off at 7:00 with shutdown, slot
 # 3 as a missing file leaves it.

@@ -6,16 +6,12 @@
 # frame must outlive it. Under Wine a freed block seldom shows, so the heap
 # checks freed memory here (GlobalFlag 0xf0 for Morvalen.exe): a freed block
 # reads 0xfeeefeee, and a frame used after it was freed passes that as its
-# window to PostMessage, which Wine's relay trace shows.
+# window to PostMessageW (or PostMessageA), which Wine's relay trace shows.
 set -u
 . "$(dirname "$0")/lib.sh"
 
-probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 desktop=morvalen-exit-loop
-work="$E2E_WORK/exit-with-loop-open"
-rm -rf "$work"
-mkdir -p "$work"
+fresh_work exit-with-loop-open
 
 # Both keys belong to this script only: the other scripts run Morvalen.exe
 # in the same prefix, and must run it without them.
@@ -26,25 +22,7 @@ reg add "$heap_options" /v GlobalFlag /t REG_DWORD /d 0xf0 /f
 reg add "$wine_debug" /v RelayInclude /t REG_SZ /d 'user32.PostMessageA;user32.PostMessageW' /f
 trap 'reg delete "$heap_options" /f; reg delete "$wine_debug" /v RelayInclude /f' EXIT
 
-probe() {
-  wine "$probe_exe" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/probe.log" </dev/null
-  local status=$?
-  tr -d '\r' <"$work/answer"
-  return $status
-}
-menu_open() {
-  wine "$driver" --desktop "$desktop" windows 2>>"$work/driver.log" </dev/null | grep -a -q '|#32768|'
-}
 dialog_open() { [ "$(probe dialogs)" -gt 0 ] 2>/dev/null; }
-frame_gone() { ! probe frame >/dev/null; }
-# Programs of this prefix only: other sessions may run the same program.
-morvalen_gone() {
-  local pid
-  for pid in $(pgrep -f '^Morvalen\.exe'); do
-    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && return 1
-  done
-  return 0
-}
 
 exit_case() {  # exit_case NAME FOLDER OPEN-CHECK OPEN-COMMAND...
   local name=$1 app="$work/$2" is_open=$3
@@ -54,7 +32,7 @@ exit_case() {  # exit_case NAME FOLDER OPEN-CHECK OPEN-COMMAND...
   local trace="$app/trace.log"
   (cd "$app" && WINEDEBUG=err+heap,+relay wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
      >"$trace" 2>&1 </dev/null &)
-  if ! wait_for 30 probe frame >/dev/null; then
+  if ! wait_for 30 frame_up; then
     check "$name: starts" false
     return
   fi
@@ -71,6 +49,6 @@ exit_case() {  # exit_case NAME FOLDER OPEN-CHECK OPEN-COMMAND...
   check "$name: the heap finds nothing wrong" eval "! grep -a -q 'err:heap' '$trace'"
 }
 
-exit_case "popup menu" menu menu_open probe tray 516  # WM_RBUTTONDOWN
-exit_case "settings dialog" settings dialog_open probe post 32771
-exit_case "version box" version dialog_open probe post 57664
+exit_case "popup menu" menu menu_open probe tray "$WM_RBUTTONDOWN"
+exit_case "settings dialog" settings dialog_open tell_frame "$ID_TIME_SETTING"
+exit_case "version box" version dialog_open tell_frame "$ID_APP_ABOUT"

@@ -7,27 +7,10 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 desktop=morvalen-installer
 title="Morvalen - brannick installer"
-work="$E2E_WORK/installer"
-rm -rf "$work"
-mkdir -p "$work"
+fresh_work installer
 
-# Wine's output goes to files: its background processes would keep a pipe
-# open, and the command would never end.
-drive() {  # drive COMMAND ARGS...: the answer, as UTF-8, on stdout
-  wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
-  local status=$?
-  tr -d '\r' <"$work/answer"
-  return $status
-}
-windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
-# A shortcut file is read without a desktop: the run's desktop may be gone.
-link_target() {
-  wine "$driver" link-target "$(windows_path "$1")" >"$work/answer" 2>>"$work/driver.log" </dev/null
-  tr -d '\r' <"$work/answer"
-}
 
 cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
 check "dist target packs the zip" test -s "$(ls "$E2E_BUILD"/Morvalen-*.zip 2>/dev/null | head -1)"
@@ -35,7 +18,7 @@ package="$work/package"
 mkdir -p "$package"
 cp -r "$E2E_BUILD/dist/." "$package/"
 # Until the tray program is built, any small program stands in for it.
-[ -e "$package/Morvalen.exe" ] || cp "$driver" "$package/Morvalen.exe"
+[ -e "$package/Morvalen.exe" ] || cp "$E2E_DRIVER" "$package/Morvalen.exe"
 cp "$package/Morvalen.exe" "$work/Morvalen.exe.original"
 
 # Shortcuts of an earlier run would prove nothing.
@@ -56,9 +39,9 @@ centred() {  # centred TITLE: the window stands in the middle of the 1024 x 768 
   [ "$x" -eq $(((1024 - w) / 2)) ] && [ "$y" -eq $(((768 - h) / 2)) ]
 }
 check "dialog is centred" centred "$title"
-check "folder field shows DefaultPath" test "$(drive text "$title" 1000)" = '.\Morvalen'
-check "both boxes start checked" test "$(drive checked "$title" 1002)$(drive checked "$title" 1003)" = 11
-check "status starts empty, bar at 0" test "$(drive text "$title" 1005)/$(drive progress "$title" 1004)" = /0
+check "folder field shows DefaultPath" test "$(drive text "$title" "$IDC_INSTALL_PATH")" = '.\Morvalen'
+check "both boxes start checked" test "$(drive checked "$title" "$IDC_DESKTOP_LINK")$(drive checked "$title" "$IDC_STARTUP_LINK")" = 11
+check "status starts empty, bar at 0" test "$(drive text "$title" "$IDC_STATUS")/$(drive progress "$title" "$IDC_PROGRESS")" = /0
 
 crop_of() {  # crop_of TITLE [MARGIN]: the window's rectangle as WxH+X+Y
   local x y w h m=${2:-0}
@@ -69,24 +52,24 @@ sleep 0.5
 screenshot "$E2E_DOCS/installer-dialog.png" "$(crop_of "$title" 12)"
 
 # The picker: opens centred, and a cancel leaves the field alone.
-drive click "$title" 1001 >/dev/null
+drive click "$title" "$IDC_BROWSE" >/dev/null
 picker=$(drive wait-owned "$title" 30)
 check "browse opens the folder picker" test -n "$picker"
 if [ -n "$picker" ]; then
   check "picker is centred" centred "$picker"
-  drive click "$picker" 2 >/dev/null
+  drive click "$picker" "$IDCANCEL" >/dev/null
   check "picker closes on cancel" drive wait-gone "$picker" 10
 fi
-check "cancelled picker leaves the field" test "$(drive text "$title" 1000)" = '.\Morvalen'
+check "cancelled picker leaves the field" test "$(drive text "$title" "$IDC_INSTALL_PATH")" = '.\Morvalen'
 
 # The run.
-drive click "$title" 1 >/dev/null
+drive click "$title" "$IDOK" >/dev/null
 box=$(drive wait-owned "$title" 60)
 check "run ends with the completion box" test "$box" = "インストール完了"
-check "last status is the Startup phase" test "$(drive text "$title" 1005)" = "スタートアップに登録中"
-check "bar ends at 100" test "$(drive progress "$title" 1004)" = 100
+check "last status is the Startup phase" test "$(drive text "$title" "$IDC_STATUS")" = "スタートアップに登録中"
+check "bar ends at 100" test "$(drive progress "$title" "$IDC_PROGRESS")" = 100
 if [ -n "$box" ]; then
-  check "completion text asks to delete setup" test "$(drive text "$box" 65535)" = "残った「setup.exe」と「setup.ini」は削除して下さい"
+  check "completion text asks to delete setup" test "$(drive text "$box" "$ID_BOX_TEXT")" = "残った「setup.exe」と「setup.ini」は削除して下さい"
   sleep 0.5
   # The box and the dialog behind it.
   read -r bx by bw bh <<<"$(drive rect "$box")"
@@ -94,7 +77,7 @@ if [ -n "$box" ]; then
   left=$((bx < dx ? bx : dx)) top=$((by < dy ? by : dy))
   right=$((bx + bw > dx + dw ? bx + bw : dx + dw)) bottom=$((by + bh > dy + dh ? by + bh : dy + dh))
   screenshot "$E2E_DOCS/installer-complete.png" "$((right - left + 24))x$((bottom - top + 24))+$((left - 12))+$((top - 12))"
-  drive click "$box" 1 >/dev/null
+  drive click "$box" "$IDOK" >/dev/null
 fi
 check "dialog ends after the box" drive wait-gone "$title" 20
 

@@ -9,12 +9,10 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 desktop=morvalen-installer-codepage
 # ASCII, so that it reads the same in every code page.
 title="Morvalen - brannick installer"
-work="$E2E_WORK/installer-codepage"
-rm -rf "$work"
+fresh_work installer-codepage
 mkdir -p "$work/package" "$work/root"
 
 case "$E2E_CODEPAGE" in
@@ -22,10 +20,6 @@ case "$E2E_CODEPAGE" in
   936) chain='程序/软件/Morvalen' ;;
   *) chain='ソフト/濬/Morvalen' ;;
 esac
-
-# Arguments reach the driver through Wine in the session's code page.
-drive() { wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; }
-windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
 
 cp "$E2E_BUILD/installer/setup.exe" "$work/package/"
 printf 'MZ tool\r\n' >"$work/package/tool.exe"
@@ -39,18 +33,18 @@ rm -f "$desktop_folder/tool.lnk"
 
 (cd "$work/package" && wine explorer "/desktop=$desktop,1024x768" setup.exe >"$work/setup.log" 2>&1 </dev/null &)
 check "$E2E_CODEPAGE: dialog opens" drive wait-window "$title" 60
-drive set-text "$title" 1000 "$(windows_path "$work/root")\\${chain//\//\\}"
+# Arguments reach the driver through Wine in the session's code page.
+drive set-text "$title" "$IDC_INSTALL_PATH" "$(windows_path "$work/root")\\${chain//\//\\}"
 sleep 0.3
 screenshot "$work/dialog.png"
-drive click "$title" 1
+drive click "$title" "$IDOK"
 
 # The completion box is the first dialog on the desktop once it shows: it
 # stands above the installer's own.
 box_shown() {
   local box
-  drive wait-owned "$title" 1 && drive rect "class:#32770" || return 1
-  box=$(<"$work/answer")
-  drive rect "$title" && [ "$box" != "$(<"$work/answer")" ]
+  drive wait-owned "$title" 1 >/dev/null && box=$(drive rect "class:#32770") || return 1
+  [ "$box" != "$(drive rect "$title")" ]
 }
 check "$E2E_CODEPAGE: run ends with a box" wait_for 60 box_shown
 screenshot "$work/box.png"
@@ -70,6 +64,6 @@ check "$E2E_CODEPAGE: files moved whole" cmp -s "$work/root/$chain/tool.exe" <(p
 check "$E2E_CODEPAGE: files left the package" test ! -e "$work/package/tool.exe" -a ! -e "$work/package/readme.txt"
 check "$E2E_CODEPAGE: shortcut on the desktop" test -s "$desktop_folder/tool.lnk"
 
-drive click "class:#32770" 1
+drive click "class:#32770" "$IDOK"
 check "$E2E_CODEPAGE: dialog ends after the box" drive wait-gone "$title" 20
 rm -f "$desktop_folder/tool.lnk"

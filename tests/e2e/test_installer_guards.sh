@@ -10,23 +10,11 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
-probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
 planted="$E2E_BUILD/tests/e2e/morvalen_planted.dll"
 desktop=morvalen-guards
 title="Morvalen - brannick installer"
-work="$E2E_WORK/guards"
-rm -rf "$work"
-mkdir -p "$work"
+fresh_work guards
 
-drive() {  # drive COMMAND ARGS...: the answer, as UTF-8
-  wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null
-  local status=$?
-  tr -d '\r' <"$work/answer"
-  return $status
-}
-probe() { wine "$probe_exe" --desktop "$desktop" "$@" >"$work/probe-answer" 2>>"$work/probe.log" </dev/null; }
-windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }
 # A Windows path as Wine's trace writes it, every backslash doubled, lower case.
 traced() { windows_path "$1" | sed 's/\\/\\\\/g' | tr 'A-Z' 'a-z'; }
 # The UTF-8 text of setup.log without its byte order mark.
@@ -94,10 +82,10 @@ plant "$package"
   >"$work/setup-trace.log" 2>&1 </dev/null &)
 if drive wait-window "$title" 60 >/dev/null; then
   # The folder picker brings in the shell's own DLLs as well.
-  drive click "$title" 1001 >/dev/null
+  drive click "$title" "$IDC_BROWSE" >/dev/null
   picker=$(drive wait-owned "$title" 30)
-  [ -n "$picker" ] && { drive click "$picker" 2 >/dev/null; drive wait-gone "$picker" 10; }
-  drive click "$title" 2 >/dev/null
+  [ -n "$picker" ] && { drive click "$picker" "$IDCANCEL" >/dev/null; drive wait-gone "$picker" 10; }
+  drive click "$title" "$IDCANCEL" >/dev/null
   drive wait-gone "$title" 20
 fi
 check_loads "$work/setup-trace.log" setup.exe "$package"
@@ -112,10 +100,10 @@ printf '[Morvalen]\r\nCheckFlag=1\r\nTimerFlag=0\r\n' >"$app/Morvalen.ini"
 (cd "$app" && WINEDEBUG=+pid,+loaddll wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
   >"$work/morvalen-trace.log" 2>&1 </dev/null &)
 drive wait-window "時刻・動作設定" 60 >/dev/null
-probe close-dialogs
+probe close-dialogs >/dev/null
 sleep 0.5
-probe post 57665  # the menu's exit
-wait_for 15 eval '! probe frame'
+tell_frame "$ID_APP_EXIT"
+wait_for 15 frame_gone
 check_loads "$work/morvalen-trace.log" Morvalen.exe "$app"
 
 # --- A folder link in the package -------------------------------------------
@@ -165,16 +153,16 @@ target="$package/Morvalen"
 mkdir -p "$target"
 cp "$original/Morvalen.exe" "$target/"
 (cd "$target" && wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$work/running.log" 2>&1 </dev/null &)
-wait_for 30 probe frame
+wait_for 30 frame_up
 (cd "$package" && wine explorer "/desktop=$desktop,1024x768" setup.exe >"$work/setup-running.log" 2>&1 </dev/null &)
 box=
 if drive wait-window "$title" 60 >/dev/null; then
-  drive click "$title" 1 >/dev/null
+  drive click "$title" "$IDOK" >/dev/null
   box=$(drive wait-owned "$title" 60)
 fi
 check "the run ends with the failure box" test "$box" = "インストール未完了"
 if [ -n "$box" ]; then
-  text=$(drive text "$box" 65535)
+  text=$(drive text "$box" "$ID_BOX_TEXT")
   echo "$text" | sed 's/^/   | /'
   check "it says Morvalen.exe runs and how to end it" grep -q -F \
     "Morvalen.exeが実行中のため置き換えられませんでした。タスクトレイのアイコンを右クリックし、メニューの「終了」でMorvalenを終了してから、setupをもう一度実行してください" \
@@ -182,14 +170,14 @@ if [ -n "$box" ]; then
   sleep 0.5
   read -r bx by bw bh <<<"$(drive rect "$box")"
   screenshot "$E2E_DOCS/installer-program-running.png" "$((bw + 24))x$((bh + 24))+$((bx - 12))+$((by - 12))"
-  drive click "$box" 1 >/dev/null
+  drive click "$box" "$IDOK" >/dev/null
 fi
 drive wait-gone "$title" 20
 check "the running program's file is untouched" cmp -s "$target/Morvalen.exe" "$original/Morvalen.exe"
 check "no temporary file beside it" test "$(names_of "$target")" = "Morvalen.exe "
 check "the package keeps its copy" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
-probe post 57665
-wait_for 15 eval '! probe frame'
+tell_frame "$ID_APP_EXIT"
+wait_for 15 frame_gone
 remove_links
 
 # --- A target folder too long to make ----------------------------------------

@@ -11,12 +11,8 @@ set -u
 . "$(dirname "$0")/../../bench/limits.sh"
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 actions_dll="$E2E_BUILD/installer/msi/MorvalenActions.dll"
-work="$(cd "$E2E_WORK" && pwd)/msi"
-rm -rf "$work"
-mkdir -p "$work"
+fresh_work msi
 
 cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
@@ -46,7 +42,7 @@ check "each package has its own ProductCode" test "$(property "$msi" ProductCode
 # Per user: no ALLUSERS, and the summary's word count says no elevation (8).
 word_count=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
 check "per user, without elevation" eval '[ -z "$(property "$msi" ALLUSERS)" ] && (( ${word_count:-0} & 8 ))'
-support_url=$(sed -n 's/^const char kSupportPageUrl\[\] = "\([^"]*\)";$/\1/p' "$root/scheduler/core/texts.h")
+support_url=$(sed -n 's/^const char kSupportPageUrl\[\] = "\([^"]*\)";$/\1/p' "$root/scheduler/texts.h")
 check "the installed programs' entry links the program's support page" test "$(property "$msi" ARPHELPLINK)" = "$support_url"
 check "and shows the icon the package carries" \
   eval 'table "$msi" Icon | cut -f1 | grep -q -x -F "$(property "$msi" ARPPRODUCTICON)"'
@@ -80,7 +76,6 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024
 wineserver -k >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1 </dev/null
 
-windows_path() { winepath -w "$1" 2>/dev/null </dev/null | tr -d '\r\n'; }
 # msiexec PACKAGE-ACTION ARGS...: Wine gives the exit code modulo 256, so
 # 1603 (the installation failed) arrives as 67.
 msiexec() {  # msiexec /i|/x PACKAGE [PROPERTY=VALUE...]
@@ -105,20 +100,9 @@ echo keep >"$HOME/keep.txt"
 products() { wine uninstaller --list 2>/dev/null </dev/null | tr -d '\r' | grep -F '|||Morvalen' | cut -d'|' -f1; }
 # The settings file as sorted lines: the profile writer's order carries no meaning.
 settings() { tr -d '\r' <"$ini" | sort | tr '\n' ' '; }
-# Programs of this prefix only: other sessions may run the same program.
-morvalen_pid() {
-  local pid
-  for pid in $(pgrep -f 'Morvalen\.exe'); do
-    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && { echo "$pid"; return 0; }
-  done
-  return 1
-}
-morvalen_gone() { ! morvalen_pid >/dev/null; }
-probe() { wine "$probe_exe" "$@" >"$work/answer" 2>>"$work/probe.log" </dev/null; }
-drive() { wine "$driver" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; local s=$?; tr -d '\r' <"$work/answer"; return $s; }
 start_from_startup_link() {  # start_from_startup_link TRACE: Morvalen.exe with Wine's tray trace
   (WINEDEBUG=+systray wine start /unix "$(startup_link)" >"$1" 2>&1 </dev/null &)
-  wait_for 30 probe frame
+  wait_for 30 frame_up
 }
 # The tray updates of its ticks (NIM_MODIFY), one a second.
 ticks_in() { grep -a -c 'Shell_NotifyIconW dwMessage = 1' "$1"; }
@@ -153,7 +137,6 @@ check "and nothing of a refused one is left" eval '[ ! -e "$installed" ] && [ -z
 msiexec /i "$msi"
 check "installs silently without properties (exit $?)" test $? -eq 0
 check "Morvalen.exe is installed" cmp -s "$installed/Morvalen.exe" "$E2E_BUILD/scheduler/Morvalen.exe"
-link_target() { drive link-target "$(windows_path "$1")"; }
 check "the desktop shortcut points to it" test "$(link_target "$desktop_link")" = "$(windows_path "$installed/Morvalen.exe")"
 check "the Startup shortcut points to it" test "$(link_target "$(startup_link)")" = "$(windows_path "$installed/Morvalen.exe")"
 check "it is in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
@@ -172,14 +155,14 @@ check "the properties seed Morvalen.ini with the program's keys and texts" \
 
 check "the Startup shortcut starts the installed program" start_from_startup_link "$work/older.trace"
 check "from the installed folder" \
-  eval 'tr "\0" " " <"/proc/$(morvalen_pid)/cmdline" | grep -q -F "AppData\\Local\\Programs\\Morvalen\\Morvalen.exe"'
+  eval 'tr "\0" " " <"/proc/$(prefix_pid Morvalen.exe)/cmdline" | grep -q -F "AppData\\Local\\Programs\\Morvalen\\Morvalen.exe"'
 check "and it ticks" ticks_go_on "$work/older.trace"
 # The settings dialog shows what the program reads from the seeded file.
 setting_dialog="時刻・動作設定"
-probe post 32771  # ID_TIME_SETTING
+tell_frame "$ID_TIME_SETTING"
 check "its settings dialog opens" drive wait-window "$setting_dialog" 10
 check "showing slot 1 on at the seeded time, power off" \
-  test "$(drive checked "$setting_dialog" 1015)/$(drive text "$setting_dialog" 1000)/$(drive text "$setting_dialog" 1002)/$(drive text "$setting_dialog" 1004)" = "1/$hour/0/電源断"
+  test "$(drive checked "$setting_dialog" "$IDC_CHECK_SLOT1")/$(drive text "$setting_dialog" "$IDC_EDIT_HOUR1")/$(drive text "$setting_dialog" "$IDC_EDIT_MIN1")/$(drive text "$setting_dialog" "$IDC_COMBO_MODE1")" = "1/$hour/0/電源断"
 screenshot "$work/seeded-dialog.png" 1024x768+0+0
 # A key the user wrote must survive the upgrade: the file is theirs by now.
 printf 'Hour2=9\r\n' >>"$ini"
@@ -197,7 +180,7 @@ check "the settings, the user's key too, are kept" \
 
 # Removal while it runs, its settings dialog open.
 check "the upgraded program starts again" start_from_startup_link "$work/newer.trace"
-probe post 32771
+tell_frame "$ID_TIME_SETTING"
 drive wait-window "$setting_dialog" 10 >/dev/null
 msiexec /x "$msi"
 check "removal with the program running succeeds (exit $?)" test $? -eq 0

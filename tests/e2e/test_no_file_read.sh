@@ -5,17 +5,14 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 
-probe_exe="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
 desktop=morvalen-no-read
-work="$E2E_WORK/no-file-read"
-rm -rf "$work"
+fresh_work no-file-read
 mkdir -p "$work/app"
 cp "$E2E_BUILD/scheduler/Morvalen.exe" "$work/app/"
 # Watch on, one slot three hours ahead: every tick counts down to it.
 printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=2\r\nTimerFlag=8\r\n' \
   $(( ($(date +%-H) + 3) % 24 )) >"$work/app/Morvalen.ini"
 
-probe() { wine "$probe_exe" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/probe.log" </dev/null; }
 trace="$work/trace.log"
 ini_reads() { grep -a -i -c 'morvalen\.ini' "$1"; }
 # The tray updates of the ticks (NIM_MODIFY): every one hands the record to the shell.
@@ -23,7 +20,7 @@ tray_updates() { grep -a -c 'Shell_NotifyIcon.*dwMessage = 1' "$1"; }
 
 (cd "$work/app" && WINEDEBUG=+file,+profile,+systray wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
    >"$trace" 2>&1 </dev/null &)
-check "starts under the file trace" wait_for 30 probe frame
+check "starts under the file trace" wait_for 30 frame_up
 # Start-up is over once the frame exists and has ticked once; what the
 # trace gets from then on belongs to the ticks.
 sleep 2
@@ -37,5 +34,5 @@ check "the trace sees the start-up read the file" test "$(ini_reads "$work/start
 check "at least five ticks were traced" test "$(tray_updates "$work/ticks.log")" -ge 5
 check "no tick touches Morvalen.ini" test "$(ini_reads "$work/ticks.log")" -eq 0
 
-probe post 57665  # the menu's exit
-check "ends when told" wait_for 10 eval '! probe frame'
+tell_frame "$ID_APP_EXIT"
+check "ends when told" wait_for 10 frame_gone

@@ -8,73 +8,34 @@ set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/../../scripts/lib/wine.sh"
 
-driver="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 exe="$E2E_BUILD/scheduler/Morvalen.exe"
 desktop=morvalen-tray
-work="$E2E_WORK/scheduler"
-rm -rf "$work"
+fresh_work scheduler
 mkdir -p "$work/app"
 cp "$exe" "$work/app/"
 # Slot 1 two hours ahead, so that the tip counts down.
 printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=1\r\n' $(( ($(date +%-H) + 2) % 24 )) >"$work/app/Morvalen.ini"
 
-# Places in the 1024 x 768 desktop: the tray at the right end of its
-# taskbar, our icon the only one in it. Moved by the desktop's place on the
-# X screen once it is known (place_desktop).
-tray_crop=44x20+980+748
-taskbar_crop=880x18+80+749
-tip_crop=360x70+664+700
-menu_crop=200x190+824+560
-icon_x=1010
-icon_y=757
-desk_x=0
-desk_y=0
-place_desktop() {
-  local id x y
-  id=$(xdotool search --name "^$desktop\$" 2>/dev/null | head -1)
-  [ -n "$id" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  x=$X y=$Y desk_x=$X desk_y=$Y
-  shift_crop() { local size=${1%%+*} rest=${1#*+}; echo "$size+$((${rest%%+*} + x))+$((${rest#*+} + y))"; }
-  tray_crop=$(shift_crop "$tray_crop")
-  taskbar_crop=$(shift_crop "$taskbar_crop")
-  tip_crop=$(shift_crop "$tip_crop")
-  menu_crop=$(shift_crop "$menu_crop")
-  icon_x=$((icon_x + x))
-  icon_y=$((icon_y + y))
-}
+# Places in the 1024 x 768 desktop beside its tray (lib.sh): the taskbar
+# left of the tray, the tip above the icon, the popup menu it opens.
+taskbar_area=880x18+80+749
+tip_area=360x70+664+700
+menu_area=200x190+824+560
 
-drive() { wine "$driver" --desktop "$desktop" "$@" >"$work/answer" 2>>"$work/driver.log" </dev/null; local s=$?; tr -d '\r' <"$work/answer"; return $s; }
-# pixels COLOUR GEOMETRY: how many pixels of the screen's part have the colour.
-pixels() {
-  import -window root -crop "$2" +repage "$work/part.png"
-  convert "$work/part.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:
-}
-# The icons' own colours: the blue bars of both, the red sign of the watch-off one.
-tray_shows_icon() { [ "$(pixels '#0000FF' "$tray_crop")" -gt 30 ]; }
-tray_is_empty() { [ "$(pixels '#0000FF' "$tray_crop")" -eq 0 ]; }
-tray_shows_watch_off() { [ "$(pixels '#FF0000' "$tray_crop")" -gt 10 ]; }
+# The icons' own colours besides the blue bars: the red sign of the watch-off one.
+tray_is_empty() { [ "$(pixels '#0000FF' "$tray_area")" -eq 0 ]; }
+tray_shows_watch_off() { [ "$(pixels '#FF0000' "$tray_area")" -gt 10 ]; }
 tray_shows_watch_on() { tray_shows_icon && ! tray_shows_watch_off; }
-# Programs of this prefix only: other sessions may run the same program.
-morvalen_running() {
-  local pid
-  for pid in $(pgrep -f '^Morvalen\.exe'); do
-    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && return 0
-  done
-  return 1
-}
-morvalen_gone() { ! morvalen_running; }
 frame_hidden() { ! drive windows | grep -a -q '^Morvalen|'; }
 # A taskbar without buttons is one plain colour.
 no_taskbar_button() {
-  import -window root -crop "$taskbar_crop" +repage "$work/part.png"
+  import -window root -crop "$(on_screen "$taskbar_area")" +repage "$work/part.png"
   [ "$(convert "$work/part.png" -format %k info:)" -le 2 ]
 }
-menu_open() { drive windows | grep -a -q '|#32768|'; }
 
 (cd "$work/app" && wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$work/morvalen.log" 2>&1 </dev/null &)
 wait_for 30 place_desktop
-echo "   desktop's tray at $tray_crop"
+echo "   desktop's tray at $(on_screen "$tray_area")"
 check "starts with its icon in the tray" wait_for 30 tray_shows_icon
 check "its frame stays hidden" frame_hidden
 sleep 1
@@ -86,7 +47,7 @@ check "the first copy keeps running" morvalen_running
 check "and keeps its icon" tray_shows_icon
 
 # A left click switches the watch off (the icon with the red sign) and on.
-xdotool mousemove "$icon_x" "$icon_y" click 1
+xdotool mousemove "$(icon_x)" "$(icon_y)" click 1
 check "a left click switches the watch off" wait_for 5 tray_shows_watch_off
 sleep 1  # not a double click, which the program leaves alone
 xdotool click 1
@@ -94,16 +55,14 @@ check "a second one switches it on again" wait_for 5 tray_shows_watch_on
 
 # The tip: the mouse comes to rest on the icon until the shell shows it.
 sleep 1.5
-xdotool mousemove 500 400
-sleep 0.5
-xdotool mousemove "$icon_x" "$icon_y"
+hover_icon
 sleep 3
-screenshot "$E2E_DOCS/tray-tooltip.png" "$tip_crop"
+screenshot "$E2E_DOCS/tray-tooltip.png" "$(on_screen "$tip_area")"
 
 xdotool click 3
 check "a right click opens the popup menu" wait_for 10 menu_open
 sleep 0.5
-screenshot "$E2E_DOCS/tray-menu.png" "$menu_crop"
+screenshot "$E2E_DOCS/tray-menu.png" "$(on_screen "$menu_area")"
 
 # "終了" is the menu's last item.
 read -r mx my mw mh <<<"$(drive windows | grep -a '|#32768|' | head -1 | cut -d'|' -f3)"

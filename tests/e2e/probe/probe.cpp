@@ -26,12 +26,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "scheduler/main_frame.h"
+#include "scheduler/texts.h"
+
 namespace {
 
 HDESK g_desktop = NULL;
-const char kFrameCaption[] = "Morvalen";
-// The frame's tray callback message, as the shell sends it.
-const UINT kTrayNotify = WM_USER + 100;
 
 struct FrameSearch {
   HWND found;
@@ -44,7 +44,7 @@ BOOL CALLBACK MatchFrame(HWND window, LPARAM data) {
   GetClassNameA(window, className, sizeof className);
   // Hidden on purpose: every window counts, visible or not; a box captioned
   // with the title is of the dialog class and is not the frame.
-  if (strcmp(text, kFrameCaption) != 0 || strcmp(className, "#32770") == 0) return TRUE;
+  if (strcmp(text, texts::kAppTitle) != 0 || strcmp(className, "#32770") == 0) return TRUE;
   reinterpret_cast<FrameSearch*>(data)->found = window;
   return FALSE;
 }
@@ -175,7 +175,7 @@ int Run(int argc, char** argv) {
   }
   if (strcmp(command, "counts") == 0) return Counts(frame);
   if (strcmp(command, "post") == 0 && argc == 2) return PostMessageA(frame, WM_COMMAND, atoi(argv[1]), 0) ? 0 : 1;
-  if (strcmp(command, "tray") == 0 && argc == 2) return PostMessageA(frame, kTrayNotify, 1, atoi(argv[1])) ? 0 : 1;
+  if (strcmp(command, "tray") == 0 && argc == 2) return PostMessageA(frame, WM_TRAYNOTIFY, 1, atoi(argv[1])) ? 0 : 1;
   if (strcmp(command, "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
   if (strcmp(command, "dialogs") == 0) {
     printf("%d\n", CountWindows(ProcessOf(frame), false).dialogs);
