@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include "winsvc/scoped.h"
+
 namespace winsvc {
 
 DWORD CreateFolder(const char* path) {
@@ -112,12 +114,9 @@ bool IsReparsePoint(const char* path) {
 bool IsInUse(const char* path) {
   // Asks for writing without writing: an executable whose program runs, or
   // a file opened without write sharing, refuses it as a sharing violation.
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                            OPEN_EXISTING, 0, NULL);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return false;
-  }
+  const ScopedHandle file(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     NULL, OPEN_EXISTING, 0, NULL));
+  if (file.IsValid()) return false;
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
@@ -126,12 +125,9 @@ namespace {
 // Opens for nothing but its attributes, sharing everything, so that a file
 // another program holds open can still be identified.
 bool ReadIdentity(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
-  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, NULL);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool read = GetFileInformationByHandle(file, identity) != FALSE;
-  CloseHandle(file);
-  return read;
+  const ScopedHandle file(CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
+  return file.IsValid() && GetFileInformationByHandle(file.Get(), identity) != FALSE;
 }
 
 }  // namespace
@@ -148,16 +144,12 @@ bool ReplaceWithBytes(const char* path, const void* bytes, DWORD size) {
   if (IsReadOnly(path)) return false;
   char temporary[MAX_PATH];
   const DWORD error = MakeTemporaryBeside(path, temporary, [bytes, size](const char* name) -> DWORD {
-    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    ScopedHandle file(CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL));
+    if (!file.IsValid()) return GetLastError();
     DWORD written = 0;
-    DWORD writeError = 0;
-    if (!WriteFile(file, bytes, size, &written, NULL))
-      writeError = GetLastError();
-    else if (written != size)
-      writeError = ERROR_DISK_FULL;
-    if (!CloseHandle(file) && writeError == 0) writeError = GetLastError();
-    return writeError;
+    if (!WriteFile(file.Get(), bytes, size, &written, NULL)) return GetLastError();
+    if (written != size) return ERROR_DISK_FULL;
+    return file.Close() ? 0 : GetLastError();
   });
   return error == 0 && RenameOver(temporary, path) == 0;
 }

@@ -47,7 +47,9 @@ bool GetExecutablePath(char* buffer, DWORD size) {
 bool RemoveLastComponent(char* path) { return PathRemoveFileSpecA(path) != FALSE; }
 
 bool ClaimSingleInstance(const char* name, bool* alreadyRunning) {
-  HANDLE mutex = CreateMutexA(NULL, FALSE, name);
+  // The claim is the open handle itself: it must hold until the process
+  // ends, which closes it.
+  const HANDLE mutex = CreateMutexA(NULL, FALSE, name);
   *alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
   return mutex != NULL;
 }

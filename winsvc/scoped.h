@@ -11,14 +11,22 @@ namespace winsvc {
 class ScopedHandle {
  public:
   explicit ScopedHandle(HANDLE handle = NULL) : m_handle(handle) {}
-  ~ScopedHandle() {
-    if (IsValid()) CloseHandle(m_handle);
-  }
+  ~ScopedHandle() { Close(); }
   ScopedHandle(const ScopedHandle&) = delete;
   ScopedHandle& operator=(const ScopedHandle&) = delete;
 
   bool IsValid() const { return m_handle != NULL && m_handle != INVALID_HANDLE_VALUE; }
   HANDLE Get() const { return m_handle; }
+
+  // Closes now, for a caller that must know: closing a written file can be
+  // where a delayed write fails. False, with the system's error, when the
+  // close failed; the owner is empty afterwards either way.
+  bool Close() {
+    if (!IsValid()) return true;
+    const HANDLE handle = m_handle;
+    m_handle = NULL;
+    return CloseHandle(handle) != FALSE;
+  }
 
  private:
   HANDLE m_handle;
@@ -63,23 +71,29 @@ class ScopedComInit {
 };
 
 // An item list that the shell allocated, freed by the shell's allocator:
-// the COM library's would load ole32, and its RPC runtime, for nothing.
+// the COM library's would load ole32, and its RPC runtime, for nothing. The
+// allocator is taken first, so that a caller can ask for no item that could
+// not be freed.
 class ShellItemList {
  public:
-  ShellItemList() : m_item(NULL) {}
-  explicit ShellItemList(LPITEMIDLIST item) : m_item(item) {}
+  ShellItemList() : m_item(NULL) {
+    if (FAILED(SHGetMalloc(m_allocator.Out()))) *m_allocator.Out() = NULL;
+  }
   ~ShellItemList() {
-    if (m_item == NULL) return;
-    ComPtr<IMalloc> allocator;
-    if (SUCCEEDED(SHGetMalloc(allocator.Out()))) allocator->Free(m_item);
+    if (m_item != NULL && CanFree()) m_allocator->Free(m_item);
   }
   ShellItemList(const ShellItemList&) = delete;
   ShellItemList& operator=(const ShellItemList&) = delete;
 
+  bool CanFree() const { return m_allocator.Get() != NULL; }
   LPITEMIDLIST Get() const { return m_item; }
+  // Where the shell writes the item, or the item it returned; only for an
+  // empty owner whose allocator was found.
   LPITEMIDLIST* Out() { return &m_item; }
+  void Adopt(LPITEMIDLIST item) { m_item = item; }
 
  private:
+  ComPtr<IMalloc> m_allocator;
   LPITEMIDLIST m_item;
 };
 

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "winsvc/scoped.h"
+
 namespace winsvc {
 
 bool OpenWebAddress(const char* address) {
@@ -11,18 +13,10 @@ bool OpenWebAddress(const char* address) {
 
 bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
-  // The shell's own allocator frees the item: the COM library's would load
-  // ole32, and its RPC runtime, into the tray program for nothing.
-  IMalloc* allocator = NULL;
-  if (FAILED(SHGetMalloc(&allocator)) || allocator == NULL) return false;
-  LPITEMIDLIST item = NULL;
-  bool found = false;
-  if (SUCCEEDED(SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &item)) && item != NULL) {
-    found = SHGetPathFromIDListA(item, path) != FALSE;
-    allocator->Free(item);
-  }
-  allocator->Release();
-  return found;
+  ShellItemList item;
+  if (!item.CanFree()) return false;
+  if (FAILED(SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, item.Out())) || item.Get() == NULL) return false;
+  return SHGetPathFromIDListA(item.Get(), path) != FALSE;
 }
 
 }  // namespace winsvc

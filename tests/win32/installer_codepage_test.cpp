@@ -24,6 +24,7 @@
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/code_page.h"
+#include "winsvc/scoped.h"
 #include "winsvc/shell.h"
 #include "winsvc/text.h"
 
@@ -178,23 +179,15 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 // The target of a link file, read through the shell's UTF-16 link object.
 std::wstring LinkTarget(const std::wstring& linkPath) {
-  std::wstring target;
-  CoInitialize(NULL);
-  IShellLinkW* link = NULL;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                 reinterpret_cast<void**>(&link)))) {
-    IPersistFile* file = NULL;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      wchar_t path[MAX_PATH] = {};
-      if (SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ)) &&
-          SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH)))
-        target = path;
-      file->Release();
-    }
-    link->Release();
-  }
-  CoUninitialize();
-  return target;
+  const winsvc::ScopedComInit com;
+  winsvc::ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())))
+    return std::wstring();
+  winsvc::ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return std::wstring();
+  if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return std::wstring();
+  wchar_t path[MAX_PATH] = {};
+  return SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH)) ? path : std::wstring();
 }
 
 // The shell's special folders in the test's folder; the boxes recorded.

@@ -35,6 +35,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "winsvc/scoped.h"
+
 namespace {
 
 HDESK g_desktop = NULL;
@@ -162,24 +164,17 @@ HWND FindOwned(HWND owner) {
 }
 
 int PrintLinkTarget(const wchar_t* linkPath) {
-  int result = 1;
-  CoInitialize(NULL);
-  IShellLinkW* link = NULL;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                 reinterpret_cast<void**>(&link)))) {
-    IPersistFile* file = NULL;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      wchar_t target[MAX_PATH] = {};
-      if (SUCCEEDED(file->Load(linkPath, STGM_READ)) && SUCCEEDED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH))) {
-        PrintLine(target);
-        result = 0;
-      }
-      file->Release();
-    }
-    link->Release();
-  }
-  CoUninitialize();
-  return result;
+  const winsvc::ScopedComInit com;
+  winsvc::ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())))
+    return 1;
+  winsvc::ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return 1;
+  wchar_t target[MAX_PATH] = {};
+  if (FAILED(file->Load(linkPath, STGM_READ)) || FAILED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH)))
+    return 1;
+  PrintLine(target);
+  return 0;
 }
 
 int Usage() {
