@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
 # The footprint benchmark: Morvalen.exe (watch on, one slot hours away) and
-# the bare reference tray program, each run alone for a minute in turn, in
-# one Wine prefix and one virtual desktop, ROUNDS times (default 3), the
-# order swapped every round so that drift falls on both. Prints the medians,
-# their ratios and the targets; it reports, it does not fail on a figure.
-#   bench/footprint.sh BUILD-FOLDER [ROUNDS]
+# the bare reference tray program, each run alone in turn, in one Wine prefix
+# and one virtual desktop, the order of the two swapped every round so that
+# drift falls on both. Each round also watches the desktop with no program
+# of ours, for what wineserver and the desktop's explorer cost anyway. Each
+# run is measured from its 10th second for WINDOW seconds (default 20).
+# Rounds go on until the CPU ratio is known to within 5 %, at least 10 and
+# at most MAX-ROUNDS (default 40): a tick's run time varies by a fifth from
+# one second to the next, more on a busy machine, so that takes some twenty
+# rounds. Prints the medians, the ratios with their spread, and the
+# targets; it reports, it does not fail on a figure.
+#   bench/footprint.sh BUILD-FOLDER [MAX-ROUNDS [WINDOW]]
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
-rounds=${2:-3}
+max_rounds=${2:-40}
+window=${3:-20}
+warmup=10
+min_rounds=$((max_rounds < 10 ? max_rounds : 10))
+precision=5
 . "$here/../scripts/lib/wine.sh"
 . "$here/limits.sh"
 
 work=$(mktemp -d /tmp/morvalen-bench.XXXXXX)
-trap 'wine_session_stop; rm -rf "$work"' EXIT
+trap 'exec 7>&-; wine_session_stop; rm -rf "$work"' EXIT
 wine_session_start "$work/wine" || { echo "could not start Wine"; exit 1; }
+# Wine's HID bus driver polls for devices all the time, and its traffic
+# through wineserver would bury the little that a tray program asks of it:
+# the prefix is started again without it.
+wineserver -k
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winebus.sys=d"
+wineserver -p </dev/null >/dev/null 2>&1 || { echo "could not start wineserver"; exit 1; }
 
 desktop=morvalen-bench
-hz=$(getconf CLK_TCK)
 # The tray at the right end of the desktop's taskbar.
 tray_crop=44x20+980+748
 
@@ -25,23 +40,73 @@ mkdir -p "$work/morvalen" "$work/reference"
 cp "$build/scheduler/Morvalen.exe" "$work/morvalen/"
 cp "$build/bench/reference_tray.exe" "$work/reference/"
 
-# The Linux process of a program of this prefix: other sessions may run it too.
-linux_pid() {  # linux_pid EXE-NAME
+prefix_pids() {  # prefix_pids PATTERN: every process of this prefix whose command line matches
   local pid
-  for pid in $(pgrep -f "^$1"); do
-    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && { echo "$pid"; return 0; }
+  for pid in $(pgrep -f "$1"); do
+    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
   done
-  return 1
 }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }  # utime + stime
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 tray_hash() { import -window root -crop "$tray_crop" +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 sleep_until() { local rest=$(( $1 - $(now_ms) )); [ $rest -gt 0 ] && sleep "$(awk -v r=$rest 'BEGIN { print r / 1000 }')"; }
 
+# Run time comes from each thread's schedstat, in nanoseconds: the clock-tick
+# counts of /proc/PID/stat are 10 ms coarse, as much as a tenth of what a
+# tray program spends in a minute. Once a thread has ended, its count lives
+# on only inside the process's coarse total, so the threads are read every
+# second of the window and each keeps its last reading: a thread that ends
+# loses at most its last second, and the runs say how many ended.
+declare -A first_ns last_ns last_seen
+read_threads() {  # read_threads GROUP SAMPLE PID...
+  local group=$1 sample=$2 pid task ns rest key
+  shift 2
+  for pid in "$@"; do
+    for task in /proc/"$pid"/task/*; do
+      read -r ns rest 2>/dev/null <"$task/schedstat" || continue
+      key="$group/${task##*/}"
+      # A thread first seen after the window opened began inside it.
+      if [ -z "${first_ns[$key]+set}" ]; then
+        if [ "$sample" -eq 0 ]; then first_ns[$key]=$ns; else first_ns[$key]=0; fi
+      fi
+      last_ns[$key]=$ns last_seen[$key]=$sample
+    done
+  done
+}
+window_ns() {  # window_ns GROUP: the group's run time in the window
+  local key sum=0
+  for key in "${!last_ns[@]}"; do
+    [ "${key%%/*}" = "$1" ] && sum=$((sum + last_ns[$key] - first_ns[$key]))
+  done
+  echo "$sum"
+}
+ended_threads() {  # ended_threads LAST-SAMPLE: threads gone before the window closed
+  local key n=0
+  for key in "${!last_seen[@]}"; do [ "${last_seen[$key]}" -lt "$1" ] && n=$((n + 1)); done
+  echo "$n"
+}
+per_minute() { awk -v ns="$1" -v s="$window" 'BEGIN { if (ns == "-") print "-"; else printf "%.2f", ns / 1e6 * 60 / s }'; }
+
+# measure_window START-MS PROGRAM-PID|-: samples the program, wineserver and
+# the desktop's explorer every second from START-MS for the window.
+measure_window() {
+  local start=$1 program=$2 second
+  first_ns=() last_ns=() last_seen=()
+  for second in $(seq 0 "$window"); do
+    sleep_until $((start + second * 1000))
+    [ "$program" = - ] || read_threads program "$second" "$program"
+    read_threads wineserver "$second" $wineserver_pids
+    read_threads desktop "$second" "$desktop_pid"
+  done
+}
+
 # The desktop first, alone, so that every run starts on the same warm
-# desktop and the empty tray can be seen.
-(wine explorer "/desktop=$desktop,1024x768" >"$work/desktop.log" 2>&1 </dev/null &)
+# desktop and the empty tray can be seen. wineserver closes a desktop soon
+# after the last program on it ends, so a console program that waits on a
+# pipe nobody writes to keeps it open between the runs, at no cost.
+mkfifo "$work/keep-desktop"
+(wine explorer "/desktop=$desktop,1024x768" cmd /c pause <"$work/keep-desktop" >"$work/desktop.log" 2>&1 &)
+exec 7>"$work/keep-desktop"
 for _ in $(seq 100); do
   id=$(xdotool search --name "^$desktop( - Wine desktop)?\$" 2>/dev/null | head -1)
   [ -n "$id" ] && break
@@ -50,28 +115,32 @@ done
 [ -n "${id:-}" ] || { echo "no desktop"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$id")"
 tray_crop="44x20+$((980 + X))+$((748 + Y))"
+# The explorer that owns the desktop and its tray; each program is started
+# by a second explorer that only hands it over.
+desktop_pid=$(xdotool getwindowpid "$id" 2>/dev/null)
+wineserver_pids=$(prefix_pids wineserver)
+[ -n "$desktop_pid" ] && [ -n "$wineserver_pids" ] || { echo "no desktop process or wineserver"; exit 1; }
 sleep 2
 
-# wineserver and explorer do the work the programs ask of them (timers,
-# the tray icon's redraw): their share is shown beside.
-prefix_pids() {  # prefix_pids PATTERN: every process of this prefix whose command line matches
-  local pid
-  for pid in $(pgrep -f "$1"); do
-    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
-  done
-}
-helper_ticks() {  # helper_ticks PIDS...: their CPU ticks together
-  local pid sum=0 ticks
-  for pid in "$@"; do ticks=$(cpu_ticks "$pid"); sum=$((sum + ${ticks:-0})); done
-  echo "$sum"
+# Each run appends: round name tray_ms cpu rss_at_warmup rss_at_end wineserver desktop ended
+# (CPU figures in ms per minute, memory in kB).
+record() {  # record ROUND NAME TRAY-MS PROGRAM-NS RSS-START RSS-END
+  echo "$1 $2 $3 $(per_minute "$4") $5 $6 $(per_minute "$(window_ns wineserver)")" \
+    "$(per_minute "$(window_ns desktop)") $(ended_threads "$window")" >>"$work/runs"
 }
 
-run_once() {  # run_once NAME FOLDER EXE: appends "name tray_ms cpu_ms_per_min rss10 rss60 helpers_ms_per_min"
-  local name=$1 folder=$2 exe=$3 start pid tray=-1 cpu10 cpu60 rss10 rss60 helpers10 helpers60
+run_idle() {  # run_idle ROUND: the window with no program of ours
+  measure_window "$(now_ms)" -
+  record "$1" idle - - - -
+}
+
+run_once() {  # run_once ROUND NAME FOLDER EXE
+  local round=$1 name=$2 folder=$3 exe=$4 start pid= tray=- rss_start rss_end
   if [ "$name" = morvalen ]; then
     printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=1\r\nTimerFlag=8\r\n' \
       $(( ($(date +%-H) + 3) % 24 )) >"$folder/Morvalen.ini"
   fi
+  [ -e "/proc/$desktop_pid" ] || { echo "the desktop's explorer has ended" >&2; exit 1; }
   # The tray as it stands with no program of ours: the baseline the icon
   # is seen against.
   empty_tray=$(tray_hash)
@@ -80,70 +149,135 @@ run_once() {  # run_once NAME FOLDER EXE: appends "name tray_ms cpu_ms_per_min r
   while [ $(( $(now_ms) - start )) -lt 20000 ]; do
     if [ "$(tray_hash)" != "$empty_tray" ]; then tray=$(( $(now_ms) - start )); break; fi
   done
-  for _ in $(seq 100); do pid=$(linux_pid "$exe") && break; sleep 0.1; done
+  for _ in $(seq 100); do pid=$(prefix_pids "^$exe" | head -1) && [ -n "$pid" ] && break; sleep 0.1; done
   if [ -z "$pid" ]; then
     echo "$name did not start:" >&2
     tail -5 "$work/$name.log" >&2
     return 1
   fi
-  sleep_until $((start + 10000))
-  cpu10=$(cpu_ticks "$pid") rss10=$(rss_kb "$pid")
-  local helpers
-  helpers=$(prefix_pids wineserver; prefix_pids 'explorer\.exe')
-  helpers10=$(helper_ticks $helpers)
-  sleep_until $((start + 60000))
-  cpu60=$(cpu_ticks "$pid") rss60=$(rss_kb "$pid")
+  sleep_until $((start + warmup * 1000))
+  rss_start=$(rss_kb "$pid")
+  measure_window $((start + warmup * 1000)) "$pid"
+  rss_end=$(rss_kb "$pid")
   # Where the resident memory lies: kB per mapped module, the last round's.
   awk '/^[0-9a-f]+-[0-9a-f]+ / { file = $6 } /^Rss:/ { if (file ~ /\.(dll|so|exe)$/) { n = split(file, p, "/"); rss[p[n]] += $2 } else rss["(heap, stacks, anonymous)"] += $2 }
        END { for (f in rss) print rss[f], f }' "/proc/$pid/smaps" 2>/dev/null | sort -rn >"$work/modules-$name"
-  helpers60=$(helper_ticks $helpers)
-  # From the 10th to the 60th second, as milliseconds per minute.
-  echo "$name $tray $(( (cpu60 - cpu10) * 1000 * 60 / 50 / hz )) $rss10 $rss60 $(( (helpers60 - helpers10) * 1000 * 60 / 50 / hz ))" >>"$work/runs"
+  record "$round" "$name" "$tray" "$(window_ns program)" "${rss_start:--}" "${rss_end:--}"
   # WM_CLOSE to its windows, as a user's logoff would: each removes its icon.
-  wine taskkill /im "$exe" >/dev/null 2>&1 </dev/null
+  # taskkill sees only the windows of its own desktop, so it runs on ours.
+  wine explorer "/desktop=$desktop,1024x768" taskkill /im "$exe" >/dev/null 2>&1 </dev/null
   for _ in $(seq 100); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
-  kill "$pid" 2>/dev/null
+  if [ -e "/proc/$pid" ]; then
+    echo "$name did not close; ended by force" >&2
+    kill -KILL "$pid" 2>/dev/null
+  fi
   for _ in $(seq 50); do [ "$(tray_hash)" = "$empty_tray" ] && break; sleep 0.1; done
   sleep 2
 }
 
-: >"$work/runs"
-for round in $(seq "$rounds"); do
-  echo "round $round of $rounds" >&2
-  if [ $((round % 2)) -eq 1 ]; then
-    run_once morvalen "$work/morvalen" Morvalen.exe
-    run_once reference "$work/reference" reference_tray.exe
-  else
-    run_once reference "$work/reference" reference_tray.exe
-    run_once morvalen "$work/morvalen" Morvalen.exe
-  fi
-done
-
-median() {  # median NAME COLUMN
-  awk -v n="$1" -v c="$2" '$1 == n { print $c }' "$work/runs" | sort -n |
-    awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# column NAME COLUMN: one run's figure a line, by round.
+column() { awk -v n="$1" -v c="$2" '$2 == n && $c != "-" { print $1, $c }' "$work/runs" | sort -n | cut -d' ' -f2; }
+# stdin: values, one a line; prints "median iqr low high". iqr is the
+# interquartile range (quartiles by linear interpolation) over the median,
+# in per cent. low and high bound the median at 95 % or more whatever the
+# values' distribution (order statistics of the binomial): "-" for fewer
+# than 6 values.
+summary() {
+  sort -g | awk '{ v[NR] = $1 }
+    function q(p,  h, i) { h = (NR - 1) * p + 1; i = int(h); return i >= NR ? v[NR] : v[i] + (h - i) * (v[i + 1] - v[i]) }
+    END {
+      if (NR == 0) { print "- - - -"; exit }
+      m = q(0.5); iqr = m > 0 ? (q(0.75) - q(0.25)) / m * 100 : "-"
+      k = 0; term = 0.5 ^ NR; tail = 0
+      for (i = 0; i < NR; i++) { tail += term; if (tail > 0.025) break; k = i + 1; term *= (NR - i) / (i + 1) }
+      if (k == 0) print m, iqr, "-", "-"; else print m, iqr, v[k], v[NR - k + 1]
+    }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+median() { summary | cut -d' ' -f1; }
+# paired NAME-A NAME-B COLUMN OP: "round figure" a line, A's figure over (OP
+# /) or less (OP -) B's, from the two runs of each round.
+paired() {
+  join <(awk -v n="$1" -v c="$3" '$2 == n && $c != "-" { print $1, $c }' "$work/runs" | sort -k1,1) \
+       <(awk -v n="$2" -v c="$3" '$2 == n && $c != "-" { print $1, $c }' "$work/runs" | sort -k1,1) |
+    awk -v op="$4" '{ if (op == "-") print $1, $2 - $3; else if ($3 > 0) print $1, $2 / $3 }' | sort -n
+}
+# ratio_summary COLUMN: prints "ratio spread iqr interval". The ratio is the
+# median of the rounds' own ratios, so that drift across rounds cancels
+# within each; the spread is how far the median's 95 % interval reaches from
+# it, the farther side, in per cent.
+ratio_summary() {
+  paired morvalen reference "$1" / | cut -d' ' -f2 | summary |
+    awk '$1 == "-" || $1 == 0 { print "- - - -"; next }
+      { iqr = sprintf("%.1f%%", $2)
+        if ($3 == "-") { print sprintf("%.3f", $1), "-", iqr, "-"; next }
+        far = $4 - $1 > $1 - $3 ? $4 - $1 : $1 - $3
+        printf "%.3f +-%.1f%% %s %.3f-%.3f\n", $1, far / $1 * 100, iqr, $3, $4 }'
+}
 within() { awk -v r="$1" -v t="$2" 'BEGIN { exit !(r != "-" && r <= t) }' && echo meets || echo MISSES; }
+cpu_ratio_precise() {
+  local ratio spread rest
+  read -r ratio spread rest < <(ratio_summary 4)
+  [ "$spread" != - ] && awk -v s="${spread#+-}" -v p="$precision" 'BEGIN { exit !(s + 0 < p) }'
+}
+
+: >"$work/runs"
+round=0
+while [ "$round" -lt "$max_rounds" ]; do
+  round=$((round + 1))
+  echo "round $round (at least $min_rounds, at most $max_rounds)" >&2
+  run_idle "$round"
+  if [ $((round % 2)) -eq 1 ]; then
+    run_once "$round" morvalen "$work/morvalen" Morvalen.exe
+    run_once "$round" reference "$work/reference" reference_tray.exe
+  else
+    run_once "$round" reference "$work/reference" reference_tray.exe
+    run_once "$round" morvalen "$work/morvalen" Morvalen.exe
+  fi
+  echo "  CPU ratio so far: $(ratio_summary 4 | cut -d' ' -f1,2)" >&2
+  [ "$round" -ge "$min_rounds" ] && cpu_ratio_precise && break
+done
+rounds=$round
 
 echo
-echo "Runs (name, ms to tray icon, CPU ms/min, RSS kB at 10 s, at 60 s, wineserver+explorer CPU ms/min):"
-sed 's/^/  /' "$work/runs"
+echo "Runs, measured from the ${warmup}th second for ${window} s (CPU in ms per minute, memory in kB;"
+echo "ended: threads of the program, wineserver or the desktop that ended inside the window):"
+printf '  %5s %-9s %8s %8s %8s %8s %10s %8s %6s\n' round program tray_ms cpu rss_${warmup}s rss_$((warmup + window))s wineserver desktop ended
+awk '{ printf "  %5s %-9s %8s %8s %8s %8s %10s %8s %6s\n", $1, $2, $3, $4, $5, $6, $7, $8, $9 }' "$work/runs"
 echo
-printf '%-34s %12s %12s %7s  %-22s %s\n' "figure (median of $rounds)" Morvalen.exe reference ratio target verdict
+echo "Per-round CPU ratio, Morvalen.exe over reference:"
+paired morvalen reference 4 / | awk '{ printf "%s%d: %.3f", NR % 6 == 1 ? "  " : "   ", $1, $2 } NR % 6 == 0 { print "" } END { if (NR % 6) print "" }'
+echo
+format='%-34s %12s %12s %6s %7s %11s %6s  %-18s %s\n'
+printf "$format" "figure (median of $rounds rounds)" Morvalen.exe reference ratio spread "95% range" IQR target verdict
 row() {  # row LABEL COLUMN TARGET-RATIO|-
-  local m r q
-  m=$(median morvalen "$2") r=$(median reference "$2") q=$(ratio "$m" "$r")
-  if [ "$3" = - ]; then printf '%-34s %12s %12s %7s  %-22s %s\n' "$1" "$m" "$r" "$q" "(shown)" ""
-  else printf '%-34s %12s %12s %7s  %-22s %s\n' "$1" "$m" "$r" "$q" "<= $3 x reference" "$(within "$q" "$3")"; fi
+  local m r q spread iqr interval
+  m=$(column morvalen "$2" | median) r=$(column reference "$2" | median)
+  read -r q spread iqr interval < <(ratio_summary "$2")
+  if [ "$3" = - ]; then printf "$format" "$1" "$m" "$r" "$q" "$spread" "$interval" "$iqr" "(shown)" ""
+  else printf "$format" "$1" "$m" "$r" "$q" "$spread" "$interval" "$iqr" "<= $3 x reference" "$(within "$q" "$3")"; fi
 }
-row "CPU time, ms per minute" 3 1.1
-row "resident memory after 10 s, kB" 4 1.1
-row "resident memory after 60 s, kB" 5 1.1
-row "start to tray icon, ms" 2 -
-row "wineserver+explorer CPU, ms/min" 6 -
+row "CPU time, ms per minute" 4 1.1
+row "resident memory after ${warmup} s, kB" 5 1.1
+row "resident memory after $((warmup + window)) s, kB" 6 1.1
+row "start to tray icon, ms" 3 -
+echo "ratio: the median of the rounds' own ratios. 95% range: where that median lies at 95 %"
+echo "confidence, whatever the rounds' distribution; spread: how far that range reaches from the"
+echo "ratio. IQR: the interquartile range of the rounds' ratios over their median."
+if cpu_ratio_precise; then echo "The CPU ratio is known to within $precision % after $rounds rounds."
+else echo "The CPU ratio is NOT known to within $precision % after $rounds rounds: the machine is noisy, or too few rounds."; fi
 echo
-echo "Resident kB per module where the two differ by 64 kB or more (last round, at 60 s):"
+echo "The tray's side, CPU ms per minute, medians (a program's share: its run less the same round's window with no program):"
+printf '%-36s %12s %12s %12s\n' "" Morvalen.exe reference "no program"
+tray_side_row() {  # tray_side_row LABEL COLUMN
+  printf '%-36s %12s %12s %12s\n' "$1" "$(column morvalen "$2" | median)" "$(column reference "$2" | median)" \
+    "$(column idle "$2" | median)"
+  printf '%-36s %12s %12s\n' "  its share, beyond no program" "$(paired morvalen idle "$2" - | cut -d' ' -f2 | median)" \
+    "$(paired reference idle "$2" - | cut -d' ' -f2 | median)"
+}
+tray_side_row "wineserver" 7
+tray_side_row "desktop's explorer (the tray)" 8
+echo
+echo "Resident kB per module where the two differ by 64 kB or more (last round, at the window's end):"
 join -1 2 -2 2 -a 1 -a 2 -e 0 -o 0,1.1,2.1 <(awk '{ r = $1; $1 = ""; sub(/^ /, ""); gsub(/ /, "_"); print r, $0 }' "$work/modules-morvalen" | sort -k2) \
   <(awk '{ r = $1; $1 = ""; sub(/^ /, ""); gsub(/ /, "_"); print r, $0 }' "$work/modules-reference" | sort -k2) |
   awk '{ d = $2 - $3; if (d >= 64 || d <= -64) printf "  %-30s Morvalen %6d  reference %6d  difference %+6d\n", $1, $2, $3, d }' | sort -t'e' -k1,1 | sort -k7 -rn
