@@ -26,8 +26,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "scheduler/core/texts.h"
 #include "scheduler/main_frame.h"
-#include "scheduler/texts.h"
 
 namespace {
 
