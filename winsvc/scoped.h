@@ -10,64 +10,64 @@ namespace winsvc {
 // A kernel handle; both of Windows' "no handle" values mean nothing to close.
 class ScopedHandle {
  public:
-  explicit ScopedHandle(HANDLE handle = NULL) : m_handle(handle) {}
+  explicit ScopedHandle(HANDLE handle = NULL) : handle_(handle) {}
   ~ScopedHandle() { Close(); }
   ScopedHandle(const ScopedHandle&) = delete;
   ScopedHandle& operator=(const ScopedHandle&) = delete;
 
-  bool IsValid() const { return m_handle != NULL && m_handle != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return m_handle; }
+  bool IsValid() const { return handle_ != NULL && handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
 
   // Closes now, for a caller that must know: closing a written file can be
   // where a delayed write fails. False, with the system's error, when the
   // close failed; the owner is empty afterwards either way.
   bool Close() {
     if (!IsValid()) return true;
-    const HANDLE handle = m_handle;
-    m_handle = NULL;
+    const HANDLE handle = handle_;
+    handle_ = NULL;
     return CloseHandle(handle) != FALSE;
   }
 
  private:
-  HANDLE m_handle;
+  HANDLE handle_;
 };
 
 // One reference to a COM object.
 template <typename Interface>
 class ComPtr {
  public:
-  ComPtr() : m_object(NULL) {}
+  ComPtr() : object_(NULL) {}
   ~ComPtr() {
-    if (m_object != NULL) m_object->Release();
+    if (object_ != NULL) object_->Release();
   }
   ComPtr(const ComPtr&) = delete;
   ComPtr& operator=(const ComPtr&) = delete;
 
-  Interface* operator->() const { return m_object; }
-  Interface* Get() const { return m_object; }
+  Interface* operator->() const { return object_; }
+  Interface* Get() const { return object_; }
   // Where a creating call writes the new reference; only for an empty owner.
-  void** OutVoid() { return reinterpret_cast<void**>(&m_object); }
-  Interface** Out() { return &m_object; }
+  void** OutVoid() { return reinterpret_cast<void**>(&object_); }
+  Interface** Out() { return &object_; }
 
  private:
-  Interface* m_object;
+  Interface* object_;
 };
 
 // COM on the calling thread for the scope; undone only if it was done, as
 // the COM library requires of every successful call, S_FALSE included.
 class ScopedComInit {
  public:
-  ScopedComInit() : m_result(CoInitialize(NULL)) {}
+  ScopedComInit() : result_(CoInitialize(NULL)) {}
   ~ScopedComInit() {
-    if (SUCCEEDED(m_result)) CoUninitialize();
+    if (SUCCEEDED(result_)) CoUninitialize();
   }
   ScopedComInit(const ScopedComInit&) = delete;
   ScopedComInit& operator=(const ScopedComInit&) = delete;
 
-  bool Succeeded() const { return SUCCEEDED(m_result); }
+  bool Succeeded() const { return SUCCEEDED(result_); }
 
  private:
-  HRESULT m_result;
+  HRESULT result_;
 };
 
 // An item list that the shell allocated, freed by the shell's allocator:
@@ -76,25 +76,25 @@ class ScopedComInit {
 // not be freed.
 class ShellItemList {
  public:
-  ShellItemList() : m_item(NULL) {
-    if (FAILED(SHGetMalloc(m_allocator.Out()))) *m_allocator.Out() = NULL;
+  ShellItemList() : item_(NULL) {
+    if (FAILED(SHGetMalloc(allocator_.Out()))) *allocator_.Out() = NULL;
   }
   ~ShellItemList() {
-    if (m_item != NULL && CanFree()) m_allocator->Free(m_item);
+    if (item_ != NULL && CanFree()) allocator_->Free(item_);
   }
   ShellItemList(const ShellItemList&) = delete;
   ShellItemList& operator=(const ShellItemList&) = delete;
 
-  bool CanFree() const { return m_allocator.Get() != NULL; }
-  LPITEMIDLIST Get() const { return m_item; }
+  bool CanFree() const { return allocator_.Get() != NULL; }
+  LPITEMIDLIST Get() const { return item_; }
   // Where the shell writes the item, or the item it returned; only for an
   // empty owner whose allocator was found.
-  LPITEMIDLIST* Out() { return &m_item; }
-  void Adopt(LPITEMIDLIST item) { m_item = item; }
+  LPITEMIDLIST* Out() { return &item_; }
+  void Adopt(LPITEMIDLIST item) { item_ = item; }
 
  private:
-  ComPtr<IMalloc> m_allocator;
-  LPITEMIDLIST m_item;
+  ComPtr<IMalloc> allocator_;
+  LPITEMIDLIST item_;
 };
 
 }  // namespace winsvc
