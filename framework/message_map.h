@@ -109,11 +109,13 @@ LRESULT InitMenuPopupThunk(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
     using ThisClass [[maybe_unused]] = theClass;                                               \
     using TheBaseClass = baseClass;                                                            \
     static const ::framework::MessageMapEntry entries[] = {
-#define END_MESSAGE_MAP()                                                       \
-  {0, 0, 0, nullptr}};                                                          \
+// clang-format off
+#define END_MESSAGE_MAP()                                                                 \
+  {0, 0, 0, nullptr}};                                                                    \
   static const ::framework::MessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                                  \
+  return &map;                                                                            \
   }
+// clang-format on
 
 #define ON_COMMAND(id, memberFxn) \
   {WM_COMMAND, 0, (id), &::framework::VoidThunk<ThisClass, &ThisClass::memberFxn>},

@@ -42,7 +42,11 @@ constexpr char kFailedTargetIsLink[] = "インストール先のフォルダが�
 constexpr char kFailedFileNotMoved[] = "ファイルを移動できませんでした";
 constexpr char kFailedFileSame[] = "移動元と移動先が同じファイルです";
 constexpr char kFailedFileInLink[] = "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません";
-constexpr char kFailedProgramRunning[] = MORVALEN_PROGRAM_NAME ".exe" "が実行中のため置き換えられませんでした。タスクトレイのアイコンを" "右クリックし、メニューの「終了」で" MORVALEN_PROGRAM_NAME "を終了してから、setupをもう一度実行してください";
+// clang-format off
+constexpr char kFailedProgramRunning[] =
+    MORVALEN_PROGRAM_NAME ".exeが実行中のため置き換えられませんでした。タスクトレイのアイコンを右クリックし、メニューの「終了」で"
+    MORVALEN_PROGRAM_NAME "を終了してから、setupをもう一度実行してください";
+// clang-format on
 constexpr char kFailedPathTooLong[] = "パスが長すぎるため処理できませんでした";
 constexpr char kFailedEntryTooLong[] = "31バイトを超える項目は読めません";
 constexpr char kFailedEntryUnsafe[] = "インストール先の外を指す項目は処理しません";

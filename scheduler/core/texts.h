@@ -5,45 +5,45 @@
 
 namespace texts {
 
-const char kAppTitle[] = "Morvalen";
-const char kErrorCaptionFormat[] = "%s - Error";
+constexpr char kAppTitle[] = "Morvalen";
+constexpr char kErrorCaptionFormat[] = "%s - Error";
 
 // Tray tips.
-const char kTipSettingOpen[] = "時刻・動作の設定中です";
-const char kTipNoSchedule[] = "時刻・動作の設定がされていません";
-const char kTipWatchOff[] = "タイマ監視していません";
-const char kTipCountdownHours[] = "あと%d時間%d分後に%sします";
-const char kTipCountdownMinutes[] = "あと%d分後に%sします";
+constexpr char kTipSettingOpen[] = "時刻・動作の設定中です";
+constexpr char kTipNoSchedule[] = "時刻・動作の設定がされていません";
+constexpr char kTipWatchOff[] = "タイマ監視していません";
+constexpr char kTipCountdownHours[] = "あと%d時間%d分後に%sします";
+constexpr char kTipCountdownMinutes[] = "あと%d分後に%sします";
 
 // End action names, by EndAction code.
-const char kActionRestart[] = "再起動";
-const char kActionShutdown[] = "シャットダウン";
-const char kActionPowerOff[] = "電源断";
+constexpr char kActionRestart[] = "再起動";
+constexpr char kActionShutdown[] = "シャットダウン";
+constexpr char kActionPowerOff[] = "電源断";
 
 // The maker's support page, opened from the tray menu; the version
 // resource's Comments carries the same address.
-const char kSupportPageUrl[] = "https://morvalen.example.com/support/";
+constexpr char kSupportPageUrl[] = "https://morvalen.example.com/support/";
 
 // The settings dialog's start-up errors, when the settings path cannot be
 // formed.
-const char kSettingDlgNoProgramPath[] = "設定ダイアログ起動エラー\nプログラムパスの取得失敗";
-const char kSettingDlgNoFolder[] = "設定ダイアログ起動エラー\nプログラムパスの取得失敗２";
+constexpr char kSettingDlgNoProgramPath[] = "設定ダイアログ起動エラー\nプログラムパスの取得失敗";
+constexpr char kSettingDlgNoFolder[] = "設定ダイアログ起動エラー\nプログラムパスの取得失敗２";
 // A slot key could not be written on "閉じる"; the placeholder is the
 // settings file's path. The dialog stays open.
-const char kSettingsNotSavedFormat[] =
+constexpr char kSettingsNotSavedFormat[] =
     "設定を保存できませんでした\n%s\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください";
 
 // The frame's start-up errors, when the settings path cannot be formed.
-const char kStartupErrorNoProgramPath[] = "起動エラー\nプログラムパスの取得失敗";
-const char kStartupErrorNoFolder[] = "起動エラー\nプログラムパスの取得失敗２";
+constexpr char kStartupErrorNoProgramPath[] = "起動エラー\nプログラムパスの取得失敗";
+constexpr char kStartupErrorNoFolder[] = "起動エラー\nプログラムパスの取得失敗２";
 // A switch flipped from the menu could not be stored; the placeholder is
 // the settings file's path. The running state has flipped all the same.
-const char kSwitchNotSavedFormat[] =
+constexpr char kSwitchNotSavedFormat[] =
     "設定を保存できませんでした\n%s\n\n次回の起動時には以前の設定が使われます";
 // The middle click's question before an immediate power-off.
-const char kPowerOffQuestion[] = "電源断を行います\nよろしいですか？";
+constexpr char kPowerOffQuestion[] = "電源断を行います\nよろしいですか？";
 
 // The single-instance marker shared by every running copy.
-const char kInstanceMutexName[] = "Morvalen";
+constexpr char kInstanceMutexName[] = "Morvalen";
 
 }  // namespace texts
