@@ -6,16 +6,38 @@ bool ShowText(HWND window, const char* text) { return SetWindowTextW(window, Wid
 
 bool ShowSystemText(HWND window, const char* text) { return SetWindowTextW(window, WideText(text, CP_ACP)) != FALSE; }
 
+namespace {
+
+// Room for a window's text of length characters and its terminator, for the
+// scope: what fields hold (a time, a folder) in the object itself, a longer
+// text on the heap.
+class WindowTextRoom {
+ public:
+  explicit WindowTextRoom(int length) : text_(length < kLocalLength ? local_ : new wchar_t[length + 1]) {}
+  ~WindowTextRoom() {
+    if (text_ != local_) delete[] text_;
+  }
+  WindowTextRoom(const WindowTextRoom&) = delete;
+  WindowTextRoom& operator=(const WindowTextRoom&) = delete;
+
+  wchar_t* Get() const { return text_; }
+
+ private:
+  static constexpr int kLocalLength = 128;
+
+  wchar_t* text_;
+  wchar_t local_[kLocalLength];
+};
+
+}  // namespace
+
 SystemTextResult ReadSystemText(HWND window, char* buffer, int size) {
   // The length may be given too large, never too small.
   const int length = GetWindowTextLengthW(window);
-  wchar_t local[128];
-  wchar_t* wide = length < static_cast<int>(sizeof local / sizeof local[0]) ? local : new wchar_t[length + 1];
-  const int read = GetWindowTextW(window, wide, length + 1);
-  wide[read > 0 ? read : 0] = L'\0';
-  const SystemTextResult result = ToSystemBytes(wide, buffer, size);
-  if (wide != local) delete[] wide;
-  return result;
+  WindowTextRoom wide(length);
+  const int read = GetWindowTextW(window, wide.Get(), length + 1);
+  wide.Get()[read > 0 ? read : 0] = L'\0';
+  return ToSystemBytes(wide.Get(), buffer, size);
 }
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {

@@ -18,46 +18,43 @@ std::vector<size_t> Steps(const CharRule& rule, const std::string& text) {
 }
 
 const uint8_t kWideLeads[] = {0x81, 0xFE};
+const CharRule kCp932 = CharRule::CodePage932();
+const CharRule kCp936 = CharRule::DoubleByte(kWideLeads, sizeof kWideLeads);
+const CharRule kUtf8 = CharRule::Utf8();
+const CharRule kSingleByte = CharRule::SingleByte();
 
 TEST(CharRule, StepsOverWholeCharactersOnly) {
-  const CharRule cp932 = CharRule::CodePage932();
-  const CharRule cp936 = CharRule::DoubleByte(kWideLeads, sizeof kWideLeads);
-  const CharRule utf8 = CharRule::Utf8();
-  const CharRule single = CharRule::SingleByte();
   const struct {
     const char* name;
     const CharRule& rule;
     std::string text;
     std::vector<size_t> steps;
   } cases[] = {
-      {"932 ASCII", cp932, "a\\b", {1, 1, 1}},
-      {"932 ソ, second byte 0x5C", cp932, "\x83\x5C\\", {2, 1}},
-      {"932 濬, lead 0xE0", cp932, "\xE0\x5C\\", {2, 1}},
-      {"932 lead 0xFC", cp932, "\xFC\x40", {2}},
-      {"932 half-width katakana", cp932, "\xB1\xDF", {1, 1}},
-      {"932 0x80, 0xA0 and 0xFD stand alone", cp932, "\x80\xA0\xFD\x40", {1, 1, 1, 1}},
-      {"932 lead cut short", cp932, "a\x83", {1, 1}},
-      {"936 序, second byte 0xF2", cp936, "\xD0\xF2\\", {2, 1}},
-      {"936 lead 0xFE", cp936, "\xFE\x5C", {2}},
-      {"1252 e-acute before a separator", single, "\xE9\\x", {1, 1, 1}},
-      {"UTF-8 e-acute", utf8, "\xC3\xA9\\", {2, 1}},
-      {"UTF-8 語", utf8, "\xE8\xAA\x9E\\", {3, 1}},
-      {"UTF-8 four bytes", utf8, "\xF0\xA0\x80\x8B\\", {4, 1}},
-      {"UTF-8 highest", utf8, "\xF4\x8F\xBF\xBF", {4}},
-      {"UTF-8 overlong", utf8, "\xC0\xAF\xE0\x80\xAF", {1, 1, 1, 1, 1}},
-      {"UTF-8 surrogate", utf8, "\xED\xA0\x80", {1, 1, 1}},
-      {"UTF-8 past U+10FFFF", utf8, "\xF4\x90\x80\x80\xF5\x80", {1, 1, 1, 1, 1, 1}},
-      {"UTF-8 lone continuation", utf8, "\x80\\", {1, 1}},
-      {"UTF-8 interrupted by a separator", utf8, "\xE8\xAA\\", {1, 1, 1}},
-      {"UTF-8 cut short", utf8, "a\xF0\xA0\x80", {1, 1, 1, 1}},
+      {"932 ASCII", kCp932, "a\\b", {1, 1, 1}},
+      {"932 ソ, second byte 0x5C", kCp932, "\x83\x5C\\", {2, 1}},
+      {"932 濬, lead 0xE0", kCp932, "\xE0\x5C\\", {2, 1}},
+      {"932 lead 0xFC", kCp932, "\xFC\x40", {2}},
+      {"932 half-width katakana", kCp932, "\xB1\xDF", {1, 1}},
+      {"932 0x80, 0xA0 and 0xFD stand alone", kCp932, "\x80\xA0\xFD\x40", {1, 1, 1, 1}},
+      {"932 lead cut short", kCp932, "a\x83", {1, 1}},
+      {"936 序, second byte 0xF2", kCp936, "\xD0\xF2\\", {2, 1}},
+      {"936 lead 0xFE", kCp936, "\xFE\x5C", {2}},
+      {"1252 e-acute before a separator", kSingleByte, "\xE9\\x", {1, 1, 1}},
+      {"UTF-8 e-acute", kUtf8, "\xC3\xA9\\", {2, 1}},
+      {"UTF-8 語", kUtf8, "\xE8\xAA\x9E\\", {3, 1}},
+      {"UTF-8 four bytes", kUtf8, "\xF0\xA0\x80\x8B\\", {4, 1}},
+      {"UTF-8 highest", kUtf8, "\xF4\x8F\xBF\xBF", {4}},
+      {"UTF-8 overlong", kUtf8, "\xC0\xAF\xE0\x80\xAF", {1, 1, 1, 1, 1}},
+      {"UTF-8 surrogate", kUtf8, "\xED\xA0\x80", {1, 1, 1}},
+      {"UTF-8 past U+10FFFF", kUtf8, "\xF4\x90\x80\x80\xF5\x80", {1, 1, 1, 1, 1, 1}},
+      {"UTF-8 lone continuation", kUtf8, "\x80\\", {1, 1}},
+      {"UTF-8 interrupted by a separator", kUtf8, "\xE8\xAA\\", {1, 1, 1}},
+      {"UTF-8 cut short", kUtf8, "a\xF0\xA0\x80", {1, 1, 1, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(Steps(c.rule, c.text), c.steps) << c.name;
 }
 
 TEST(CharRule, KnowsACharacterThatTheEndCutShort) {
-  const CharRule cp932 = CharRule::CodePage932();
-  const CharRule utf8 = CharRule::Utf8();
-  const CharRule single = CharRule::SingleByte();
   const struct {
     const char* name;
     const CharRule& rule;
@@ -65,18 +62,18 @@ TEST(CharRule, KnowsACharacterThatTheEndCutShort) {
     size_t wholeLength;
     bool lastCutShort;
   } cases[] = {
-      {"932 whole", cp932, "C:\\\x83\x5C", 5, false},
-      {"932 lead at the end", cp932, "C:\\\x83", 3, true},
-      {"932 lead 0xE0 at the end", cp932, "C:\\\xE0", 3, true},
-      {"932 katakana at the end", cp932, "C:\\\xB1", 4, false},
-      {"1252 never", single, "C:\\\x83", 4, false},
-      {"UTF-8 whole", utf8, "C:\\\xE8\xAA\x9E", 6, false},
-      {"UTF-8 one byte of three", utf8, "C:\\\xE8", 3, true},
-      {"UTF-8 two bytes of three", utf8, "C:\\\xE8\xAA", 3, true},
-      {"UTF-8 three bytes of four", utf8, "C:\\\xF0\xA0\x80", 3, true},
-      {"UTF-8 an invalid byte is no cut", utf8, "C:\\\xFF", 4, false},
-      {"UTF-8 nor a lone continuation", utf8, "C:\\\x80", 4, false},
-      {"empty", utf8, "", 0, false},
+      {"932 whole", kCp932, "C:\\\x83\x5C", 5, false},
+      {"932 lead at the end", kCp932, "C:\\\x83", 3, true},
+      {"932 lead 0xE0 at the end", kCp932, "C:\\\xE0", 3, true},
+      {"932 katakana at the end", kCp932, "C:\\\xB1", 4, false},
+      {"1252 never", kSingleByte, "C:\\\x83", 4, false},
+      {"UTF-8 whole", kUtf8, "C:\\\xE8\xAA\x9E", 6, false},
+      {"UTF-8 one byte of three", kUtf8, "C:\\\xE8", 3, true},
+      {"UTF-8 two bytes of three", kUtf8, "C:\\\xE8\xAA", 3, true},
+      {"UTF-8 three bytes of four", kUtf8, "C:\\\xF0\xA0\x80", 3, true},
+      {"UTF-8 an invalid byte is no cut", kUtf8, "C:\\\xFF", 4, false},
+      {"UTF-8 nor a lone continuation", kUtf8, "C:\\\x80", 4, false},
+      {"empty", kUtf8, "", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,11 +85,10 @@ TEST(CharRule, KnowsACharacterThatTheEndCutShort) {
 }
 
 TEST(CharRule, LastCharIsWhereTheWalkEnds) {
-  const CharRule cp932 = CharRule::CodePage932();
   const std::string text = "a\x83\x5C";
-  EXPECT_EQ(cp932.LastChar(text.c_str()), text.c_str() + 1);
-  EXPECT_EQ(CharRule::SingleByte().LastChar(text.c_str()), text.c_str() + 2);
-  EXPECT_EQ(cp932.LastChar(""), nullptr);
+  EXPECT_EQ(kCp932.LastChar(text.c_str()), text.c_str() + 1);
+  EXPECT_EQ(kSingleByte.LastChar(text.c_str()), text.c_str() + 2);
+  EXPECT_EQ(kCp932.LastChar(""), nullptr);
 }
 
 TEST(CharRule, LeadRangesAsTheSystemReportsThem) {

@@ -13,32 +13,9 @@
 #include "installer/core/rules.h"
 #include "scheduler/core/slot_logic.h"
 #include "tests/native/code_pages.h"
+#include "tests/native/folder_chain.h"
 
 namespace {
-
-using install::kPathSize;
-
-class NoAbsolute : public install::AbsolutePathMaker {
- public:
-  bool MakeAbsolute(const char*, char (&)[kPathSize]) override { return false; }
-};
-
-// The folders a run creates for the folder text, in order.
-std::vector<std::string> Chain(const CharRule& rule, const std::string& text) {
-  NoAbsolute none;
-  install::TargetPath target;
-  std::vector<std::string> folders;
-  if (install::NormaliseTargetPath(rule, text.c_str(), none, target) != install::TARGET_OK) return folders;
-  bool separator[kPathSize];
-  install::MarkFolderChain(rule, target, separator);
-  for (int32_t i = 0; i < static_cast<int32_t>(kPathSize); ++i) {
-    if (!separator[i]) continue;
-    char prefix[kPathSize];
-    install::FormFolderPrefix(target, i, prefix);
-    folders.push_back(prefix);
-  }
-  return folders;
-}
 
 std::vector<std::string> AllInCodePage(int codePage, const std::vector<std::string>& texts) {
   std::vector<std::string> converted;

@@ -9,6 +9,7 @@
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
+#include "tests/native/folder_chain.h"
 
 namespace {
 
@@ -215,24 +216,6 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
   }
 }
 
-std::vector<std::string> Chain(const std::string& text) {
-  FakeAbsolute none(std::map<std::string, std::string>{});
-  install::TargetPath target;
-  EXPECT_EQ(install::NormaliseTargetPath(kCp932, text.c_str(), none, target), install::TARGET_OK) << text;
-  bool separator[kPathSize];
-  install::MarkFolderChain(kCp932, target, separator);
-  std::vector<std::string> folders;
-  for (int32_t i = 0; i < static_cast<int32_t>(kPathSize); ++i) {
-    if (!separator[i]) continue;
-    EXPECT_GE(i, target.start);
-    EXPECT_LT(i, target.length);
-    char prefix[kPathSize];
-    install::FormFolderPrefix(target, i, prefix);
-    folders.push_back(prefix);
-  }
-  return folders;
-}
-
 TEST(FolderChain, CreatesEveryPrefixDownToTheTarget) {
   const struct {
     std::string text;
@@ -246,17 +229,19 @@ TEST(FolderChain, CreatesEveryPrefixDownToTheTarget) {
       {"C:/a/b", {"C:/a/b"}},  // forward slashes do not separate
       {"C:\\\\a", {"C:", "C:\\", "C:\\\\a"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Chain(c.text), c.folders) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Chain(kCp932, c.text), c.folders) << c.text;
 }
 
 TEST(FolderChain, StepsOverDoubleByteCharacters) {
   const std::string soft = kSoft;
-  EXPECT_EQ(Chain("C:\\" + soft + "\\App"), (std::vector<std::string>{"C:", "C:\\" + soft, "C:\\" + soft + "\\App"}));
+  EXPECT_EQ(Chain(kCp932, "C:\\" + soft + "\\App"),
+            (std::vector<std::string>{"C:", "C:\\" + soft, "C:\\" + soft + "\\App"}));
   // A folder name ending in ソ, whose last byte is 0x5C.
   const std::string so = kSo;
-  EXPECT_EQ(Chain("C:\\" + so + "\\" + so), (std::vector<std::string>{"C:", "C:\\" + so, "C:\\" + so + "\\" + so}));
+  EXPECT_EQ(Chain(kCp932, "C:\\" + so + "\\" + so),
+            (std::vector<std::string>{"C:", "C:\\" + so, "C:\\" + so + "\\" + so}));
   // Half-width katakana are single bytes: ｿ is 0xBF.
-  EXPECT_EQ(Chain("C:\\\xBF\\x"), (std::vector<std::string>{"C:", "C:\\\xBF", "C:\\\xBF\\x"}));
+  EXPECT_EQ(Chain(kCp932, "C:\\\xBF\\x"), (std::vector<std::string>{"C:", "C:\\\xBF", "C:\\\xBF\\x"}));
 }
 
 TEST(Progress, StepIsOneHundredOverTheSteps) {

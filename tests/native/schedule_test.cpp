@@ -7,12 +7,9 @@
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/texts.h"
 #include "scheduler/core/tick.h"
+#include "tests/native/schedule_rows.h"
 
 namespace {
-
-const ScheduleSlot kOff = {0, 0, 0, 0};
-
-ScheduleSlot On(int32_t hour, int32_t minute, EndAction action) { return {1, hour, minute, action}; }
 
 struct Row {
   const char* name;
@@ -86,13 +83,7 @@ TEST_P(ScheduleTable, DecidesTipAndFiring) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, ScheduleTable, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ScheduleTable, testing::ValuesIn(kRows), RowName());
 
 std::string Hex(const char* bytes, size_t length) {
   static const char digits[] = "0123456789abcdef";

@@ -6,6 +6,7 @@
 
 #include "scheduler/core/texts.h"
 #include "scheduler/core/tick.h"
+#include "tests/native/schedule_rows.h"
 
 namespace {
 
@@ -34,9 +35,6 @@ class RecordingPlatform : public TickPlatform {
   int hour_, minute_;
   bool clockReadable_;
 };
-
-ScheduleSlot On(int32_t hour, int32_t minute, EndAction action) { return {1, hour, minute, action}; }
-const ScheduleSlot kOff = {0, 0, 0, 0};
 
 struct TickCase {
   const char* name;
@@ -81,13 +79,7 @@ TEST_P(TickSequence, CallsThePlatformInOrder) {
   for (size_t i = length; i < kTipSize; ++i) ASSERT_EQ(tip[i], 0) << "tip byte " << i << " not zeroed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ticks, TickSequence, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<TickCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ticks, TickSequence, testing::ValuesIn(kCases), RowName());
 
 TEST(Tick, AfterTheLatchNothingFiresAgain) {
   char tip[kTipSize] = {};
