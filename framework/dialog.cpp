@@ -52,7 +52,7 @@ BOOL ExecuteDlgInit(HWND dialog, HINSTANCE module, UINT templateId) {
         }
         // The data's texts are the programs' own, in code page 932.
         const winsvc::WideText text(reinterpret_cast<const char*>(bytes));
-        ::SendDlgItemMessageW(dialog, id, sent, 0, reinterpret_cast<LPARAM>(text.get()));
+        ::SendDlgItemMessageW(dialog, id, sent, 0, reinterpret_cast<LPARAM>(text.Get()));
       });
   return complete && wellFormed;
 }

@@ -129,8 +129,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   const winsvc::WideText wideClass(IS_INTRESOURCE(cs.lpszClass) ? nullptr : cs.lpszClass);
   const winsvc::WideText wideName(cs.lpszName);
   const HWND hwnd = ::CreateWindowExW(
-      cs.dwExStyle, IS_INTRESOURCE(cs.lpszClass) ? reinterpret_cast<LPCWSTR>(cs.lpszClass) : wideClass.get(),
-      cs.lpszName ? wideName.get() : nullptr, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
+      cs.dwExStyle, IS_INTRESOURCE(cs.lpszClass) ? reinterpret_cast<LPCWSTR>(cs.lpszClass) : wideClass.Get(),
+      cs.lpszName ? wideName.Get() : nullptr, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
       cs.hMenu, cs.hInstance, cs.lpCreateParams);
   const bool attached = g_creating != this;
   g_creating = outer;

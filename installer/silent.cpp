@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/scoped_buffer.h"
 #include "installer/core/command_line.h"
 #include "installer/core/description.h"
 #include "installer/install_dialog.h"
@@ -15,16 +16,14 @@ namespace {
 // name another folder. A text too long is cut only past the length the run
 // refuses.
 bool TakeFolder(const wchar_t* folder, size_t length, char (&folderText)[install::kPathSize + 2]) {
-  wchar_t* text = new wchar_t[length + 1];
-  memcpy(text, folder, length * sizeof *text);
-  text[length] = L'\0';
+  ScopedBuffer<wchar_t, MAX_PATH> text(length + 1);
+  memcpy(text.Get(), folder, length * sizeof *text.Get());
+  text.Get()[length] = L'\0';
   // Three bytes a character at most, in any code page the system may use.
   const int size = static_cast<int>(3 * length + 1);
-  char* bytes = new char[size];
-  const bool converted = winsvc::ToBytes(text, GetACP(), bytes, size);
-  if (converted) lstrcpynA(folderText, bytes, sizeof folderText);
-  delete[] bytes;
-  delete[] text;
+  ScopedBuffer<char, 3 * MAX_PATH> bytes(static_cast<size_t>(size));
+  const bool converted = winsvc::ToBytes(text.Get(), GetACP(), bytes.Get(), size);
+  if (converted) lstrcpynA(folderText, bytes.Get(), sizeof folderText);
   return converted;
 }
 

@@ -25,20 +25,20 @@ int ByteLength(const wchar_t* text, int length, UINT codePage, bool* exact) {
 
 }  // namespace
 
-WideText::WideText(const char* text, UINT codePage) : text_(local_), complete_(true) {
-  local_[0] = L'\0';
+WideText::WideText(const char* text, UINT codePage) : complete_(true) {
+  text_.Get()[0] = L'\0';
   if (text == nullptr) return;
   const int length = Convert(text, -1, codePage, nullptr, 0);
-  if (length > static_cast<int>(sizeof local_ / sizeof local_[0])) text_ = new wchar_t[length];
+  text_.Reserve(static_cast<size_t>(length));
   complete_ = true;
-  if (Convert(text, -1, codePage, text_, length) != length) {
-    text_[0] = L'\0';
+  if (Convert(text, -1, codePage, text_.Get(), length) != length) {
+    text_.Get()[0] = L'\0';
     complete_ = false;
   }
 }
 
-WideText::WideText(const char* text, const SystemTextRuns& runs) : text_(local_), complete_(true) {
-  local_[0] = L'\0';
+WideText::WideText(const char* text, const SystemTextRuns& runs) : complete_(true) {
+  text_.Get()[0] = L'\0';
   if (text == nullptr) return;
   const size_t total = strlen(text);
   // Each part from its own code page: the programs' text up to a run, the
@@ -59,17 +59,13 @@ WideText::WideText(const char* text, const SystemTextRuns& runs) : text_(local_)
   const int length = each([&](const char* part, int bytes, UINT codePage, int) {
     return Convert(part, bytes, codePage, nullptr, 0);
   });
-  if (length > static_cast<int>(sizeof local_ / sizeof local_[0])) text_ = new wchar_t[length];
+  text_.Reserve(static_cast<size_t>(length));
   complete_ = true;
   const int written = each([&](const char* part, int bytes, UINT codePage, int at) {
-    return Convert(part, bytes, codePage, text_ + at, length - 1 - at);
+    return Convert(part, bytes, codePage, text_.Get() + at, length - 1 - at);
   });
-  text_[written == length ? length - 1 : 0] = L'\0';
+  text_.Get()[written == length ? length - 1 : 0] = L'\0';
   if (written != length) complete_ = false;
-}
-
-WideText::~WideText() {
-  if (text_ != local_) delete[] text_;
 }
 
 int WideText::Convert(const char* text, int length, UINT codePage, wchar_t* out, int room) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+#include "common/scoped_buffer.h"
 #include "common/text_format.h"
 
 namespace winsvc {
@@ -21,12 +22,11 @@ class WideText {
   explicit WideText(const char* text, UINT codePage = kTextCodePage);
   // A text in kTextCodePage whose runs are in the system's code page.
   WideText(const char* text, const SystemTextRuns& runs);
-  ~WideText();
   WideText(const WideText&) = delete;
   WideText& operator=(const WideText&) = delete;
 
-  operator const wchar_t*() const { return text_; }
-  const wchar_t* get() const { return text_; }
+  operator const wchar_t*() const { return text_.Get(); }
+  const wchar_t* Get() const { return text_.Get(); }
   // False when some byte had no character in the code page: a path or a
   // name that did not convert whole must not be used as another one.
   bool complete() const { return complete_; }
@@ -36,9 +36,8 @@ class WideText {
   // with no room yet, only counts them.
   int Convert(const char* text, int length, UINT codePage, wchar_t* out, int room);
 
-  wchar_t* text_;
+  ScopedBuffer<wchar_t, 128> text_;
   bool complete_;
-  wchar_t local_[128];
 };
 
 // Writes a UTF-16 text into a zeroed byte buffer in a code page. False, with

@@ -28,7 +28,7 @@ void FormWideTrayRecord(const TrayIconData& data, NOTIFYICONDATAW* record) {
   // The first form's tip is 64 characters, whatever the headers declare.
   const size_t room = (NOTIFYICONDATAW_V1_SIZE - offsetof(NOTIFYICONDATAW, szTip)) / sizeof(wchar_t) - 1;
   const size_t length = wcslen(wide);
-  memcpy(record->szTip, wide.get(), (length < room ? length : room) * sizeof(wchar_t));
+  memcpy(record->szTip, wide.Get(), (length < room ? length : room) * sizeof(wchar_t));
 }
 
 bool NotifyTray(TrayCommand command, TrayIconData* data) {

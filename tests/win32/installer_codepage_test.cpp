@@ -208,7 +208,7 @@ class TestServices : public InstallServices {
   void ShowCompletion(HWND) override { ++completions; }
   void ShowFailures(HWND, const install::FailureReport& report) override {
     failures = report.text();
-    shownFailures = winsvc::WideText(report.text(), report.paths()).get();
+    shownFailures = winsvc::WideText(report.text(), report.paths()).Get();
   }
   void ShowRefusal(HWND, const char* text) override { refusals.push_back(text); }
 };
