@@ -29,32 +29,23 @@ END_MESSAGE_MAP()
 TEST(AboutDialog, OpensTellsItsOwnerAndCloses) {
   const struct {
     const char* way;
-    int id;
-    UINT message;
-    WPARAM wParam;
+    DialogInput input;
     INT_PTR result;
-  } ways[] = {{"OK", IDOK, BM_CLICK, 0, IDOK},
-              {"Enter", IDOK, WM_KEYDOWN, VK_RETURN, IDOK},
-              {"Esc", IDOK, WM_KEYDOWN, VK_ESCAPE, IDCANCEL},
-              {"close box", 0, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL}};
+  } ways[] = {{"OK", kClickOk, IDOK},
+              {"Enter", {IDOK, WM_KEYDOWN, VK_RETURN}, IDOK},
+              {"Esc", {IDOK, WM_KEYDOWN, VK_ESCAPE}, IDCANCEL},
+              {"close box", {0, WM_SYSCOMMAND, SC_CLOSE}, IDCANCEL}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
     AboutOwner owner;
     CAboutDlg dialog(&owner);
     HWND hwnd = nullptr;
     std::string caption;
-    ModalScript script;
-    script
-        .Then([&] {
-          hwnd = dialog.m_hWnd;
-          caption = WindowText(hwnd);
-          return true;
-        })
-        .Then([&] {
-          PostMessageA(way.id ? GetDlgItem(hwnd, way.id) : hwnd, way.message, way.wParam, 0);
-          return true;
-        });
-    EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), way.result);
+    const auto look = [&](HWND shown) {
+      hwnd = shown;
+      caption = WindowText(shown);
+    };
+    EXPECT_EQ(LookAndClose(dialog, look, way.input), way.result);
     EXPECT_EQ(caption, "ﾀﾞｲｱﾛｸﾞ");
     ASSERT_EQ(owner.notices.size(), 1u);
     EXPECT_EQ(owner.notices[0], hwnd);

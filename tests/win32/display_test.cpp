@@ -79,15 +79,12 @@ BOOL CALLBACK CollectStatic(HWND window, LPARAM data) {
 // and presses answer. *result is what show gave.
 Box ReadBox(const std::function<INT_PTR()>& show, int answer = IDOK, HWND owner = nullptr, INT_PTR* result = nullptr) {
   Box box;
+  const auto read = [&](const ThreadDialog& shown) {
+    box.caption = WideText(shown.hwnd);
+    EnumChildWindows(shown.hwnd, CollectStatic, reinterpret_cast<LPARAM>(&box.text));
+  };
   ModalScript script;
-  script.Then([&] {
-    const std::vector<ThreadDialog> boxes = OtherDialogs(owner);
-    if (boxes.empty()) return false;
-    box.caption = WideText(boxes[0].hwnd);
-    EnumChildWindows(boxes[0].hwnd, CollectStatic, reinterpret_cast<LPARAM>(&box.text));
-    PostMessageW(boxes[0].hwnd, WM_COMMAND, answer, 0);
-    return true;
-  });
+  script.Then(AnswerBox(answer, read, &owner));
   const INT_PTR shown = script.Run(show);
   if (result) *result = shown;
   return box;
@@ -230,9 +227,7 @@ TEST(SettingDialog, TemplateAndListsReadAsStored) {
   TempFolder folder;
   folder.Write("Morvalen.ini", "[Morvalen]\r\nExecCheck=1\r\nHour=7\r\nMode=2\r\n");
   ShownSettingDlg dialog(folder.File("Morvalen.ini"));
-  ModalScript script;
-  script.Then([&] {
-    const HWND hwnd = dialog.m_hWnd;
+  const auto look = [](HWND hwnd) {
     EXPECT_TRUE(IsWindowUnicode(hwnd));
     EXPECT_EQ(WideText(hwnd), L"時刻・動作設定");
     EXPECT_EQ(WideText(GetDlgItem(hwnd, IDC_CHECK_SLOT1)), L"設定1");
@@ -251,10 +246,8 @@ TEST(SettingDialog, TemplateAndListsReadAsStored) {
     EXPECT_EQ(WideText(GetDlgItem(hwnd, IDC_COMBO_MODE1)), L"電源断") << "the selected action";
     // The hour field's text is what the file gets.
     SetWindowTextW(GetDlgItem(hwnd, IDC_EDIT_HOUR1), L"21");
-    PostMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
-    return true;
-  });
-  EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), IDOK);
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
   EXPECT_NE(folder.Read("Morvalen.ini").find("Hour=21\r\n"), std::string::npos) << folder.Read("Morvalen.ini");
 }
 

@@ -67,11 +67,41 @@ std::vector<ThreadDialog> OtherDialogs(HWND except) {
   std::vector<ThreadDialog> result;
   for (HWND hwnd : ThreadDialogs()) {
     if (hwnd == except) continue;
-    ThreadDialog dialog = {hwnd, WindowText(hwnd), ""};
+    ThreadDialog dialog = {hwnd, GetWindow(hwnd, GW_OWNER), WindowText(hwnd), ""};
     EnumChildWindows(hwnd, CollectStatic, reinterpret_cast<LPARAM>(&dialog.text));
     result.push_back(dialog);
   }
   return result;
+}
+
+ModalScript::Step AnswerBox(int command, const std::function<void(const ThreadDialog&)>& look, const HWND* except) {
+  return [=] {
+    const std::vector<ThreadDialog> boxes = OtherDialogs(except ? *except : nullptr);
+    if (boxes.empty()) return false;
+    look(boxes[0]);
+    PostMessageA(boxes[0].hwnd, WM_COMMAND, command, 0);
+    return true;
+  };
+}
+
+ModalScript::Step AnswerBox(int command, ThreadDialog* box, const HWND* except) {
+  return AnswerBox(
+      command,
+      [box](const ThreadDialog& shown) {
+        if (box) *box = shown;
+      },
+      except);
+}
+
+void PostInput(HWND dialog, const DialogInput& input) {
+  PostMessageA(input.id ? GetDlgItem(dialog, input.id) : dialog, input.message, input.wParam, 0);
+}
+
+ModalScript::Step Post(const HWND* dialog, const DialogInput& input) {
+  return [=] {
+    PostInput(*dialog, input);
+    return true;
+  };
 }
 
 INT_PTR ModalScript::Run(const std::function<INT_PTR()>& modal) {

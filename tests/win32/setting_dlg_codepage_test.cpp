@@ -85,13 +85,8 @@ TEST(SettingDialogCodePage, TypedTextIsCutToThreeBytesOfWholeCharacters) {
     SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(bytes));
     ++rows;
     FileDlg dialog(folder.File("Morvalen.ini"));
-    ModalScript script;
-    script.Then([&] {
-      SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT_HOUR2, text);
-      PostMessageA(GetDlgItem(dialog.m_hWnd, IDOK), BM_CLICK, 0, 0);
-      return true;
-    });
-    ASSERT_EQ(script.Run([&] { return dialog.DoModal(); }), IDOK);
+    const auto type = [&](HWND hwnd) { SetDlgItemTextW(hwnd, IDC_EDIT_HOUR2, text); };
+    ASSERT_EQ(LookAndClose(dialog, type, kClickOk), IDOK);
     EXPECT_EQ(ValueIn(folder.Read("Morvalen.ini"), "Hour2"), kept);
   }
   EXPECT_GT(rows, 3) << "code page " << GetACP();
