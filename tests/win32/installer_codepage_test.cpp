@@ -21,10 +21,10 @@
 #include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
+#include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/code_page.h"
-#include "winsvc/scoped.h"
 #include "winsvc/shell.h"
 #include "winsvc/text.h"
 
@@ -176,19 +176,6 @@ void WriteWide(const std::wstring& path, const std::string& bytes) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The target of a link file, read through the shell's UTF-16 link object.
-std::wstring LinkTarget(const std::wstring& linkPath) {
-  const winsvc::ScopedComInit com;
-  winsvc::ComPtr<IShellLinkW> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())))
-    return std::wstring();
-  winsvc::ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return std::wstring();
-  if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return std::wstring();
-  wchar_t path[MAX_PATH] = {};
-  return SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH)) ? path : std::wstring();
-}
 
 // The shell's special folders in the test's folder; the boxes recorded.
 class TestServices : public InstallServices {

@@ -19,10 +19,10 @@
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "installer/silent.h"
+#include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/files.h"
-#include "winsvc/scoped.h"
 #include "winsvc/shell_link.h"
 
 namespace {
@@ -43,24 +43,6 @@ std::string Text(HWND window) {
   wchar_t text[1024] = {};
   GetWindowTextW(window, text, 1024);
   return Narrow(text);
-}
-
-// The target of a link file, read back through the shell's link object.
-std::string LinkTarget(const std::string& linkPath, std::string* description = NULL) {
-  const winsvc::ScopedComInit com;
-  winsvc::ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.OutVoid())))
-    return std::string();
-  winsvc::ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return std::string();
-  WCHAR wide[MAX_PATH] = {};
-  MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
-  if (FAILED(file->Load(wide, STGM_READ))) return std::string();
-  char path[MAX_PATH] = {};
-  const bool read = SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH));
-  char comment[MAX_PATH] = {};
-  if (description && SUCCEEDED(link->GetDescription(comment, MAX_PATH))) *description = comment;
-  return read ? path : std::string();
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
