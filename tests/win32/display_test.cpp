@@ -4,7 +4,6 @@
 // system's code page, as the file functions take them.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
+#include "tests/win32/install_fixture.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/text.h"
@@ -346,43 +346,17 @@ TEST(Tray, IconsAreLoadedAtTheSmallIconSizeAndShared) {
 
 // ---- The installer -------------------------------------------------------
 
-// Stands in for the shortcuts; the boxes are the real ones.
-class DisplayServices : public InstallServices {
- public:
-  bool GetSpecialFolderPath(int, char (&path)[MAX_PATH]) override {
-    lstrcpynA(path, folder.c_str(), MAX_PATH);
-    return true;
-  }
-  bool CreateShellLink(const char*, const char*, const char*) override { return true; }
-  std::string folder;
-};
-
-class InstallerDisplay : public testing::Test {
+// The boxes are the real ones; no shortcut is written.
+class InstallerDisplay : public InstallFixture {
  protected:
   InstallerDisplay() {
-    GetCurrentDirectoryA(sizeof saved_, saved_);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    SetCurrentDirectoryA(folder_.path().c_str());
-    services_.folder = folder_.path();
-  }
-  ~InstallerDisplay() override {
-    if (dialog_) DestroyWindow(dialog_);
-    SetCurrentDirectoryA(saved_);
+    services.fakeLinks = true;
+    services.showBoxes = true;
   }
   HWND Open(const std::string& description) {
-    folder_.Write("setup.ini", description);
-    dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_INSTALL), nullptr, InstallDlgProc,
-                                 reinterpret_cast<LPARAM>(&services_));
-    return dialog_;
+    Describe(description);
+    return OpenDialog();
   }
-
-  TempFolder folder_;
-  DisplayServices services_;
-  HWND dialog_ = nullptr;
-
- private:
-  char saved_[MAX_PATH] = {};
 };
 
 TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
@@ -395,7 +369,7 @@ TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), L"target");
   INT_PTR succeeded = 0;
   const Box done =
-      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services_)); }, IDOK, dialog, &succeeded);
+      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(WideText(GetDlgItem(dialog, IDC_STATUS)), L"スタートアップに登録中") << "the last phase's status";
   EXPECT_EQ(done.caption, L"インストール完了");
@@ -412,7 +386,7 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
   report.Add(install::FAILED_TARGET_NOT_CREATED, SystemBytes(target).c_str());
   const Box box = ReadBox(
       [&] {
-        services_.ShowFailures(dialog, report);
+        services.ShowFailures(dialog, report);
         return INT_PTR(0);
       },
       IDOK, dialog);
@@ -424,19 +398,19 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
 TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) {
   if (SystemIsUtf8()) GTEST_SKIP() << "UTF-8 can name every folder";
   const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=a.txt\r\n");
-  folder_.Write("a.txt", "a");
+  Package("a.txt", "a");
   const std::wstring typed = std::wstring(L"target") + kForeign;
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), typed.c_str());
   INT_PTR succeeded = 1;
   const Box box =
-      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services_)); }, IDOK, dialog, &succeeded);
+      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
   EXPECT_EQ(succeeded, 0);
   EXPECT_NE(box.text.find(L"インストール先にこのシステムで使えない文字があります"), std::wstring::npos);
-  EXPECT_EQ(folder_.Read("a.txt"), "a");
+  EXPECT_EQ(folder.Read("package\\a.txt"), "a");
   // No folder named with a stand-in character.
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((WideFromSystem(folder_.path()) + L"\\*").c_str(), &found);
+  const HANDLE search = FindFirstFileW((WideFromSystem(package) + L"\\*").c_str(), &found);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
   do {
     if (found.cFileName[0] != L'.') names.push_back(SystemBytes(found.cFileName));

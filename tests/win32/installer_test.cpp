@@ -19,6 +19,7 @@
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "installer/silent.h"
+#include "tests/win32/install_fixture.h"
 #include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
@@ -59,42 +60,6 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 }
 
 bool IsFolder(const std::string& path) { return winsvc::IsFolder(path.c_str()); }
-
-// Stands in for the shell's special folders and the closing boxes; the file
-// operations and the links are the real ones unless a test says otherwise.
-class TestServices : public InstallServices {
- public:
-  std::string desktop;
-  std::string startup;
-  bool fakeLinks = false;
-  std::vector<std::pair<std::string, std::string>> links;
-  int completions = 0;
-  int failureBoxes = 0;
-  std::string failures;
-  int logs = 0;
-
-  bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
-    ZeroMemory(path, sizeof path);
-    const std::string& folder = csidl == CSIDL_DESKTOP ? desktop : startup;
-    if (folder.empty() || folder.size() >= sizeof path) return false;
-    memcpy(path, folder.data(), folder.size());
-    return true;
-  }
-  bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override {
-    links.emplace_back(linkPath, targetPath);
-    return fakeLinks || InstallServices::CreateShellLink(linkPath, description, targetPath);
-  }
-  void ShowCompletion(HWND) override { ++completions; }
-  void ShowFailures(HWND, const install::FailureReport& report) override {
-    ++failureBoxes;
-    failures = report.text();
-  }
-  bool LogFailures(const char* text, const SystemTextRuns& runs) override {
-    ++logs;
-    failures = text;
-    return InstallServices::LogFailures(text, runs);
-  }
-};
 
 // The cause a failure line carries for an error code.
 std::string Cause(DWORD code) {
@@ -143,62 +108,33 @@ std::vector<Phase> Phases(const StatusLog& log) {
   return phases;
 }
 
-class InstallerTest : public testing::Test {
+class InstallerTest : public InstallFixture {
  protected:
   InstallerTest() {
-    GetCurrentDirectoryA(sizeof savedDirectory_, savedDirectory_);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    CreateDirectoryA(package.c_str(), NULL);
-    CreateDirectoryA(services.desktop.c_str(), NULL);
-    CreateDirectoryA(services.startup.c_str(), NULL);
-    SetCurrentDirectoryA(package.c_str());
     // What the package holds besides the program files; a run leaves it.
-    folder.Write("package\\setup.exe", "MZ setup");
+    Package("setup.exe", "MZ setup");
   }
   ~InstallerTest() override {
-    if (dialog_) DestroyWindow(dialog_);
+    CloseDialog();
     g_statusLog = NULL;
-    SetCurrentDirectoryA(savedDirectory_);
   }
 
-  void Describe(const std::string& ini) { folder.Write("package\\setup.ini", ini); }
-  void Package(const std::string& name, const std::string& bytes) { folder.Write("package\\" + name, bytes); }
-
-  // The real template and dialog procedure, modeless so that the test can
-  // work its controls; the init value hands the procedure our services.
   HWND OpenDialog() {
-    if (dialog_) DestroyWindow(dialog_);
     log_.entries.clear();
-    // A Unicode dialog, as the program makes it.
-    dialog_ = CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_INSTALL), NULL, InstallDlgProc,
-                                 reinterpret_cast<LPARAM>(&services));
-    EXPECT_NE(dialog_, static_cast<HWND>(NULL));
-    log_.progress = GetDlgItem(dialog_, IDC_PROGRESS);
-    log_.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        GetDlgItem(dialog_, IDC_STATUS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
+    const HWND dialog = InstallFixture::OpenDialog();
+    log_.progress = Item(IDC_PROGRESS);
+    log_.original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Item(IDC_STATUS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
     g_statusLog = &log_;
-    return dialog_;
+    return dialog;
   }
-  HWND Item(int id) { return GetDlgItem(dialog_, id); }
   void SetFolderText(const std::string& text) { SetWindowTextA(Item(IDC_INSTALL_PATH), text.c_str()); }
   void SetBox(int id, bool checked) { SendMessageA(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
   bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   int Progress() { return static_cast<int>(SendMessageA(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0)); }
   std::vector<Phase> RunPhases() { return Phases(log_); }
 
-  TempFolder folder;
-  const std::string package = folder.File("package");
-  TestServices services = [this] {
-    TestServices s;
-    s.desktop = folder.File("desktop");
-    s.startup = folder.File("startup");
-    return s;
-  }();
-
  private:
-  char savedDirectory_[MAX_PATH] = {};
-  HWND dialog_ = NULL;
   StatusLog log_;
 };
 
