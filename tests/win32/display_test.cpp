@@ -17,6 +17,7 @@
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
+#include "tests/win32/code_page_text.h"
 #include "tests/win32/install_fixture.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
@@ -29,19 +30,6 @@ namespace {
 std::wstring WideText(HWND window) {
   wchar_t text[1024] = {};
   GetWindowTextW(window, text, 1024);
-  return text;
-}
-
-// The text in the system's code page, as a path comes from Windows.
-std::string SystemBytes(const std::wstring& text) {
-  char bytes[1024] = {};
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
-  return bytes;
-}
-
-std::wstring WideFromSystem(const std::string& bytes) {
-  wchar_t text[1024] = {};
-  MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, text, 1024);
   return text;
 }
 

@@ -19,6 +19,7 @@
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "installer/silent.h"
+#include "tests/win32/code_page_text.h"
 #include "tests/win32/install_fixture.h"
 #include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
@@ -33,18 +34,6 @@ const char kSoft[] = "ソフト";  // its first character ends in the byte 0x5C
 TEST(InstallerEnvironment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u); }
 
 const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop("installer-tests"));
-
-// A window's text as the installer's texts are written: code page 932.
-std::string Narrow(const wchar_t* text) {
-  char bytes[1024] = {};
-  WideCharToMultiByte(932, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
-  return bytes;
-}
-std::string Text(HWND window) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(window, text, 1024);
-  return Narrow(text);
-}
 
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
@@ -78,9 +67,11 @@ struct StatusLog {
 StatusLog* g_statusLog = NULL;
 
 LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTEXT && g_statusLog)
-    g_statusLog->entries.emplace_back(Narrow(reinterpret_cast<const wchar_t*>(lParam)),
+  if (message == WM_SETTEXT && g_statusLog) {
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);  // null clears the label
+    g_statusLog->entries.emplace_back(Narrow(text ? text : L""),
                                       static_cast<int>(SendMessageW(g_statusLog->progress, PBM_GETPOS, 0, 0)));
+  }
   return CallWindowProcW(g_statusLog->original, window, message, wParam, lParam);
 }
 
@@ -163,13 +154,13 @@ TEST_F(InstallerTest, DialogStartsFromTheDescription) {
       DeleteFileA("setup.ini");
     }
     HWND dialog = OpenDialog();
-    EXPECT_EQ(Text(dialog), c.caption);
-    EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), c.folderText);
+    EXPECT_EQ(WindowText(dialog), c.caption);
+    EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), c.folderText);
     EXPECT_EQ(Checked(IDC_DESKTOP_LINK), c.desktopChecked) << c.caption;
     EXPECT_EQ(IsWindowEnabled(Item(IDC_DESKTOP_LINK)) != FALSE, c.desktopEnabled) << c.caption;
     EXPECT_EQ(Checked(IDC_STARTUP_LINK), c.startupChecked) << c.caption;
     EXPECT_EQ(IsWindowEnabled(Item(IDC_STARTUP_LINK)) != FALSE, c.startupEnabled) << c.caption;
-    EXPECT_EQ(Text(Item(IDC_STATUS)), "");
+    EXPECT_EQ(WindowText(Item(IDC_STATUS)), "");
     EXPECT_EQ(Progress(), 0);
   }
 }
@@ -188,7 +179,7 @@ TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
   // The tab order is the template order: walking the children from the
   // label gives the controls in turn.
   HWND child = GetWindow(dialog, GW_CHILD);
-  EXPECT_EQ(Text(child), "インストール先");
+  EXPECT_EQ(WindowText(child), "インストール先");
   for (const auto& c : controls) {
     child = GetWindow(child, GW_HWNDNEXT);
     ASSERT_NE(child, static_cast<HWND>(NULL));
@@ -197,7 +188,7 @@ TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
     GetClassNameA(child, className, sizeof className);
     EXPECT_STREQ(className, c.className) << c.id;
     if (c.text) {
-      EXPECT_EQ(Text(child), c.text) << c.id;
+      EXPECT_EQ(WindowText(child), c.text) << c.id;
     }
   }
   EXPECT_EQ(GetWindow(child, GW_HWNDNEXT), static_cast<HWND>(NULL));
@@ -355,7 +346,7 @@ TEST_F(InstallerTest, TheSameEntryUnderBothSectionsGivesALinkInEachFolder) {
 
 TEST_F(InstallerTest, AMissingDescriptionAndAnEmptyFieldTouchNothing) {
   HWND dialog = OpenDialog();
-  EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), "");
+  EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
   EXPECT_FALSE(RunInstall(dialog, services));
   EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedTargetEmpty);
   EXPECT_EQ(FolderNames(package), std::vector<std::string>{"setup.exe"});
@@ -737,12 +728,6 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
 
 // ---- The silent command --------------------------------------------------
 
-std::wstring Wide(const std::string& text) {
-  WCHAR wide[1024] = {};
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 1024);
-  return wide;
-}
-
 // Counts the windows made on this thread, leaving out message-only ones
 // (the apartment window COM makes for the shortcut writer is one).
 struct WindowWatch {
@@ -802,7 +787,7 @@ TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
   const std::string chosen = folder.File("my apps\\") + kSoft + " kit";
-  EXPECT_EQ(Run(L"/s /D=" + Wide(chosen)), kSilentDone) << services.failures;
+  EXPECT_EQ(Run(L"/s /D=" + WideFromSystem(chosen)), kSilentDone) << services.failures;
   EXPECT_EQ(ReadWholeFile(chosen + "\\tool.exe"), "MZ tool");
   EXPECT_FALSE(folder.Exists("target"));
 }
@@ -816,7 +801,7 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
   const struct {
     const char* name;
     std::wstring arguments;
-  } rows[] = {{"folder given", L"/S /D=" + Wide(folder.File("blocker\\sub"))}, {"no folder at all", L"/S"}};
+  } rows[] = {{"folder given", L"/S /D=" + WideFromSystem(folder.File("blocker\\sub"))}, {"no folder at all", L"/S"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     services = TestServices();
@@ -846,9 +831,9 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
 TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  const std::wstring lines[] = {L"/X", L"/D=" + Wide(target), L"/S /D", L"/S /S",
+  const std::wstring lines[] = {L"/X", L"/D=" + WideFromSystem(target), L"/S /D", L"/S /S",
                                 // é has no form in the system's code page 932.
-                                L"/S /D=" + Wide(folder.path()) + L"\\caf\x00e9"};
+                                L"/S /D=" + WideFromSystem(folder.path()) + L"\\caf\x00e9"};
   for (const std::wstring& arguments : lines) {
     int exitCode;
     {

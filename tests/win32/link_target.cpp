@@ -4,23 +4,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "tests/win32/code_page_text.h"
 #include "winsvc/scoped.h"
-
-namespace {
-
-std::wstring WideFromSystem(const std::string& bytes) {
-  wchar_t wide[MAX_PATH * 2] = {};
-  MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, wide, MAX_PATH * 2);
-  return wide;
-}
-
-std::string SystemFromWide(const std::wstring& text) {
-  char bytes[MAX_PATH * 4] = {};
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes, sizeof bytes, NULL, NULL);
-  return bytes;
-}
-
-}  // namespace
 
 std::wstring LinkTarget(const std::wstring& linkPath, std::wstring* description) {
   const winsvc::ScopedComInit com;
@@ -42,6 +27,6 @@ std::string LinkTarget(const std::string& linkPath, std::string* description) {
   // untouched.
   std::wstring comment = description ? WideFromSystem(*description) : std::wstring();
   const std::wstring target = LinkTarget(WideFromSystem(linkPath), description ? &comment : nullptr);
-  if (description) *description = SystemFromWide(comment);
-  return SystemFromWide(target);
+  if (description) *description = SystemBytes(comment);
+  return SystemBytes(target);
 }

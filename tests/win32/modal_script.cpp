@@ -38,22 +38,6 @@ std::vector<HWND> ThreadDialogs() {
 
 }  // namespace
 
-namespace {
-
-std::string Narrow(const wchar_t* wide) {
-  char text[2048] = {};
-  WideCharToMultiByte(932, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
-
-std::string WindowText(HWND hwnd) {
-  wchar_t wide[1024] = {};
-  GetWindowTextW(hwnd, wide, 1024);
-  return Narrow(wide);
-}
-
 std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
 
 std::string ListText(HWND comboBox, int index) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/code_page_text.h"
+
 class ModalScript {
  public:
   typedef std::function<bool()> Step;
@@ -84,9 +86,7 @@ INT_PTR LookAndClose(Dialog& dialog, const std::function<void(HWND)>& look, cons
       .Then(Post(&dialog.m_hWnd, close));
   return script.Run([&] { return dialog.DoModal(); });
 }
-// Read as Unicode and written in code page 932, the programs' own, so that
-// a test compares it with their texts whatever the system's code page.
-std::string WindowText(HWND hwnd);
+// A dialog item's text, and a combo box's list entry, read as WindowText
+// reads.
 std::string ItemText(HWND dialog, int id);
-// A combo box's list entry, the same way.
 std::string ListText(HWND comboBox, int index);

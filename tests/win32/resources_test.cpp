@@ -9,14 +9,9 @@
 
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
+#include "tests/win32/code_page_text.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-  char out[512] = {};
-  WideCharToMultiByte(932, 0, text.c_str(), -1, out, sizeof out, nullptr, nullptr);
-  return out;
-}
 
 const BYTE* Resource(UINT id, LPCSTR type, DWORD* size) {
   HMODULE module = GetModuleHandleA(nullptr);
