@@ -48,14 +48,19 @@ InstallFixture::InstallFixture() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   for (const char* name : {"package", "desktop", "startup"}) CreateDirectoryA(folder.File(name).c_str(), NULL);
-  services.desktop = folder.File("desktop");
-  services.startup = folder.File("startup");
+  ResetServices();
   SetCurrentDirectoryA(package.c_str());
 }
 
 InstallFixture::~InstallFixture() {
   CloseDialog();
   SetCurrentDirectoryA(savedDirectory_);
+}
+
+void InstallFixture::ResetServices() {
+  services = TestServices();
+  services.desktop = folder.File("desktop");
+  services.startup = folder.File("startup");
 }
 
 HWND InstallFixture::OpenDialog() {

@@ -46,6 +46,8 @@ class InstallFixture : public testing::Test {
   // setup.ini holds code page 932 bytes, whatever the system's code page.
   void Describe(const std::string& ini) { folder.Write("package\\setup.ini", ini); }
   void Package(const std::string& name, const std::string& bytes) { folder.Write("package\\" + name, bytes); }
+  // The stand-ins as new, over the fixture's special folders.
+  void ResetServices();
 
   // The real template and dialog procedure, modeless so that the test can
   // work its controls; the init value hands the procedure the services. A

@@ -485,9 +485,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
     SCOPED_TRACE(row.name);
     // A fresh package each time: tool.exe, and the description.
     Package("tool.exe", "MZ tool");
-    services = TestServices();
-    services.desktop = folder.File("desktop");
-    services.startup = folder.File("startup");
+    ResetServices();
     Describe(std::string("[APP]\r\nName=Tool\r\n") + (row.typed ? "" : "DefaultPath=" + row.folderText + "\r\n") +
              "[FILES]\r\n" + row.files + "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
     row.arrange();
@@ -588,9 +586,7 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    services = TestServices();
-    services.desktop = folder.File("desktop");
-    services.startup = folder.File("startup");
+    ResetServices();
     services.fakeLinks = true;
     DescribeFiles("Count=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n");
     Package("tool.exe", "MZ tool");
@@ -661,8 +657,7 @@ TEST_F(GuardedMoveTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    services = TestServices();
-    services.desktop = folder.File("desktop");
+    ResetServices();
     services.fakeLinks = true;
     DescribeFiles(std::string("Count=1\r\n1=") + row.entry + "\r\n");
     Package(row.entry, "MZ new");
@@ -706,8 +701,7 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    services = TestServices();
-    services.desktop = folder.File("desktop");
+    ResetServices();
     services.fakeLinks = true;
     Describe("[FILES]\r\nCount=1\r\n1=t\r\n");
     Package("t", "tiny");
