@@ -21,6 +21,7 @@
 #include "tests/win32/install_fixture.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
+#include "tests/win32/test_setting_dlg.h"
 #include "winsvc/text.h"
 #include "winsvc/tray.h"
 #include "winsvc/window_text.h"
@@ -197,24 +198,10 @@ TEST(FrameworkText, ShowsTheProgramsTextsAndReadsTypedTextBack) {
 
 // ---- The scheduler -------------------------------------------------------
 
-class ShownSettingDlg : public CSettingDlg {
- public:
-  explicit ShownSettingDlg(const std::string& path) : path_(path) {}
-
- protected:
-  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
-    lstrcpynA(path, path_.c_str(), sizeof path);
-    return SETTINGS_PATH_OK;
-  }
-
- private:
-  std::string path_;
-};
-
 TEST(SettingDialog, TemplateAndListsReadAsStored) {
   TempFolder folder;
   folder.Write("Morvalen.ini", "[Morvalen]\r\nExecCheck=1\r\nHour=7\r\nMode=2\r\n");
-  ShownSettingDlg dialog(folder.File("Morvalen.ini"));
+  TestSettingDlg dialog(folder.File("Morvalen.ini"));
   const auto look = [](HWND hwnd) {
     EXPECT_TRUE(IsWindowUnicode(hwnd));
     EXPECT_EQ(WideText(hwnd), L"時刻・動作設定");

@@ -11,30 +11,9 @@
 #include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
+#include "tests/win32/test_setting_dlg.h"
 
 namespace {
-
-// The settings file where the test puts it, or a failure to form its path.
-class TestSettingDlg : public CSettingDlg {
- public:
-  explicit TestSettingDlg(const std::string& path, SettingsPathResult result = SETTINGS_PATH_OK,
-                          CWnd* parent = nullptr)
-      : CSettingDlg(parent), path_(path), result_(result) {}
-  INT_PTR Run(ModalScript& script) {
-    return script.Run([this] { return DoModal(); });
-  }
-
- protected:
-  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
-    memset(path, 0, sizeof path);
-    if (result_ == SETTINGS_PATH_OK) lstrcpynA(path, path_.c_str(), sizeof path);
-    return result_;
-  }
-
- private:
-  std::string path_;
-  SettingsPathResult result_;
-};
 
 struct SlotIds {
   int check, hour, hourSpin, minute, minuteSpin, mode;
