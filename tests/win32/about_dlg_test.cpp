@@ -3,28 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <vector>
+#include <string>
 
 #include "tests/win32/modal_script.h"
+#include "tests/win32/notice_window.h"
 
 namespace {
-
-class AboutOwner : public CWnd {
- public:
-  AboutOwner() { CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr); }
-  std::vector<HWND> notices;
-
- protected:
-  LRESULT OnAboutDlgOpened(WPARAM, LPARAM lParam) {
-    notices.push_back(reinterpret_cast<HWND>(lParam));
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(AboutOwner, CWnd)
-  ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
-END_MESSAGE_MAP()
 
 TEST(AboutDialog, OpensTellsItsOwnerAndCloses) {
   const struct {
@@ -37,7 +21,7 @@ TEST(AboutDialog, OpensTellsItsOwnerAndCloses) {
               {"close box", {0, WM_SYSCOMMAND, SC_CLOSE}, IDCANCEL}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
-    AboutOwner owner;
+    NoticeWindow owner(WM_ABOUTDLG_OPENED);
     CAboutDlg dialog(&owner);
     HWND hwnd = nullptr;
     std::string caption;
@@ -48,7 +32,7 @@ TEST(AboutDialog, OpensTellsItsOwnerAndCloses) {
     EXPECT_EQ(LookAndClose(dialog, look, way.input), way.result);
     EXPECT_EQ(caption, "ﾀﾞｲｱﾛｸﾞ");
     ASSERT_EQ(owner.notices.size(), 1u);
-    EXPECT_EQ(owner.notices[0], hwnd);
+    EXPECT_EQ(owner.notices[0].dialog, hwnd);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
+#include "tests/win32/notice_window.h"
 #include "tests/win32/temp_folder.h"
 #include "tests/win32/test_setting_dlg.h"
 
@@ -314,30 +315,10 @@ TEST_F(SettingDialogTest, APathThatCannotBeFormedIsReportedAndNothingIsTouched) 
   }
 }
 
-// A window of the framework that records the opening notices it gets.
-class NoticeWindow : public CWnd {
- public:
-  NoticeWindow() {
-    CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr);
-  }
-  std::vector<std::pair<WPARAM, HWND>> notices;
-
- protected:
-  LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam) {
-    notices.push_back({wParam, reinterpret_cast<HWND>(lParam)});
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(NoticeWindow, CWnd)
-  ON_MESSAGE(WM_SETTINGDLG_OPENED, OnSettingDlgOpened)
-END_MESSAGE_MAP()
-
 class TestApp : public CWinApp {};
 
 TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
-  NoticeWindow owner;
+  NoticeWindow owner(WM_SETTINGDLG_OPENED);
   ASSERT_NE(owner.m_hWnd, nullptr);
   {
     TestSettingDlg dialog(ini, SETTINGS_PATH_OK, &owner);
@@ -350,8 +331,8 @@ TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
         },
         kClickCancel);
     ASSERT_EQ(owner.notices.size(), 1u);
-    EXPECT_EQ(owner.notices[0].first, 0u);
-    EXPECT_EQ(owner.notices[0].second, hwnd);
+    EXPECT_EQ(owner.notices[0].wParam, 0u);
+    EXPECT_EQ(owner.notices[0].dialog, hwnd);
   }
   // Without a parent the dialog belongs to the main window, which hears of it.
   TestApp app;
@@ -361,7 +342,7 @@ TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
   LookAndClose(dialog, [&](HWND shown) { hwnd = shown; }, kClickCancel);
   app.m_pMainWnd = nullptr;
   ASSERT_EQ(owner.notices.size(), 2u);
-  EXPECT_EQ(owner.notices[1].second, hwnd);
+  EXPECT_EQ(owner.notices[1].dialog, hwnd);
 }
 
 }  // namespace
