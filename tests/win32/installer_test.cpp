@@ -543,6 +543,12 @@ class GuardedMoveTest : public InstallerTest {
              "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
   }
   bool HasLine(const std::string& line) { return services.failures.find("\r\n" + line) != std::string::npos; }
+  // A row's stand-ins anew. The guard is about files, so no row writes a
+  // real shortcut.
+  void NewRowServices() {
+    ResetServices();
+    services.fakeLinks = true;
+  }
 };
 
 TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
@@ -586,8 +592,7 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ResetServices();
-    services.fakeLinks = true;
+    NewRowServices();
     DescribeFiles("Count=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n");
     Package("tool.exe", "MZ tool");
     row.arrange();
@@ -657,8 +662,7 @@ TEST_F(GuardedMoveTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ResetServices();
-    services.fakeLinks = true;
+    NewRowServices();
     DescribeFiles(std::string("Count=1\r\n1=") + row.entry + "\r\n");
     Package(row.entry, "MZ new");
     CreateDirectoryA(target.c_str(), NULL);
@@ -701,8 +705,7 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ResetServices();
-    services.fakeLinks = true;
+    NewRowServices();
     Describe("[FILES]\r\nCount=1\r\n1=t\r\n");
     Package("t", "tiny");
     const int exitCode = RunSetupAndPress(services, IDOK, row.folderText);
