@@ -77,13 +77,9 @@ ModalScript::Step AnswerBox(int command, ThreadDialog* box, const HWND* except) 
       except);
 }
 
-void PostInput(HWND dialog, const DialogInput& input) {
-  PostMessageA(input.id ? GetDlgItem(dialog, input.id) : dialog, input.message, input.wParam, 0);
-}
-
 ModalScript::Step Post(const HWND* dialog, const DialogInput& input) {
   return [=] {
-    PostInput(*dialog, input);
+    PostMessageA(input.id ? GetDlgItem(*dialog, input.id) : *dialog, input.message, input.wParam, 0);
     return true;
   };
 }

@@ -50,9 +50,14 @@ struct ThreadDialog {
 };
 // The dialogs (class #32770) the thread shows now, other than except.
 std::vector<ThreadDialog> OtherDialogs(HWND except);
-// A step that waits for a dialog other than *except (null: any), the box
-// an earlier step opened, hands it to look while it shows and answers
-// command.
+// A dialog item's text, and a combo box's list entry, read as WindowText
+// reads.
+std::string ItemText(HWND dialog, int id);
+std::string ListText(HWND comboBox, int index);
+
+// A step that waits for a box: a dialog of the thread other than *except,
+// or any when except is null. It hands the box to look while it shows and
+// answers it with command.
 ModalScript::Step AnswerBox(int command, const std::function<void(const ThreadDialog&)>& look,
                             const HWND* except = nullptr);
 // The same, keeping the box in *box unless that is null.
@@ -67,10 +72,9 @@ struct DialogInput {
 };
 const DialogInput kClickOk = {IDOK, BM_CLICK, 0};
 const DialogInput kClickCancel = {IDCANCEL, BM_CLICK, 0};
-// Posted, since what it starts may run a loop of its own.
-void PostInput(HWND dialog, const DialogInput& input);
-// A step that posts input to *dialog, read when the step runs: the dialog
-// is made after the script.
+// A step that posts input to *dialog, read when the step runs since the
+// dialog is made after the script. Posted, not sent: what it starts may run
+// a loop of its own.
 ModalScript::Step Post(const HWND* dialog, const DialogInput& input);
 
 // Runs a framework dialog modally: look sees it once it shows, then close
@@ -86,7 +90,3 @@ INT_PTR LookAndClose(Dialog& dialog, const std::function<void(HWND)>& look, cons
       .Then(Post(&dialog.m_hWnd, close));
   return script.Run([&] { return dialog.DoModal(); });
 }
-// A dialog item's text, and a combo box's list entry, read as WindowText
-// reads.
-std::string ItemText(HWND dialog, int id);
-std::string ListText(HWND comboBox, int index);
