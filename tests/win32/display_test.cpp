@@ -377,8 +377,7 @@ TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) 
   const std::wstring typed = std::wstring(L"target") + kForeign;
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), typed.c_str());
   INT_PTR succeeded = 1;
-  const Box box =
-      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
+  const Box box = ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
   EXPECT_EQ(succeeded, 0);
   EXPECT_NE(box.text.find(L"インストール先にこのシステムで使えない文字があります"), std::wstring::npos);
   EXPECT_EQ(folder.Read("package\\a.txt"), "a");

@@ -204,7 +204,7 @@ TEST_F(SettingDialogTest, EnterInAFieldClosesAndWritesTheFieldsAsTheyStand) {
     TestSettingDlg dialog(ini);
     const auto type = [&](HWND hwnd) {
       SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "1234");  // four digits: the first three are written
-      SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "");        // emptied
+      SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "");       // emptied
       SetDlgItemTextA(hwnd, IDC_EDIT_MIN3, "ab");
       SendDlgItemMessageA(hwnd, IDC_COMBO_MODE3, CB_SETCURSEL, 0, 0);
       SetFocus(GetDlgItem(hwnd, field));
@@ -302,10 +302,12 @@ TEST_F(SettingDialogTest, APathThatCannotBeFormedIsReportedAndNothingIsTouched) 
     ThreadDialog box = {};
     HWND shown = nullptr;
     ModalScript script;
-    script.Then([&] {
-      shown = dialog.m_hWnd;
-      return true;
-    }).Then(AnswerBox(IDOK, &box, &shown));
+    script
+        .Then([&] {
+          shown = dialog.m_hWnd;
+          return true;
+        })
+        .Then(AnswerBox(IDOK, &box, &shown));
     EXPECT_EQ(dialog.Run(script), IDCANCEL);
     EXPECT_EQ(box.owner, shown);
     EXPECT_EQ(box.caption, "Morvalen - Error");
@@ -339,7 +341,8 @@ TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
   app.m_pMainWnd = &owner;
   TestSettingDlg dialog(ini);
   HWND hwnd = nullptr;
-  LookAndClose(dialog, [&](HWND shown) { hwnd = shown; }, kClickCancel);
+  LookAndClose(
+      dialog, [&](HWND shown) { hwnd = shown; }, kClickCancel);
   app.m_pMainWnd = nullptr;
   ASSERT_EQ(owner.notices.size(), 2u);
   EXPECT_EQ(owner.notices[1].dialog, hwnd);

@@ -10,8 +10,7 @@
 
 class TestSettingDlg : public CSettingDlg {
  public:
-  explicit TestSettingDlg(const std::string& path, SettingsPathResult result = SETTINGS_PATH_OK,
-                          CWnd* parent = nullptr)
+  explicit TestSettingDlg(const std::string& path, SettingsPathResult result = SETTINGS_PATH_OK, CWnd* parent = nullptr)
       : CSettingDlg(parent), path_(path), result_(result) {}
   INT_PTR Run(ModalScript& script) {
     return script.Run([this] { return DoModal(); });
