@@ -3,61 +3,36 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <vector>
+#include <string>
 
 #include "tests/win32/modal_script.h"
+#include "tests/win32/notice_window.h"
 
 namespace {
-
-class AboutOwner : public CWnd {
- public:
-  AboutOwner() { CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr); }
-  std::vector<HWND> notices;
-
- protected:
-  LRESULT OnAboutDlgOpened(WPARAM, LPARAM lParam) {
-    notices.push_back(reinterpret_cast<HWND>(lParam));
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(AboutOwner, CWnd)
-  ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
-END_MESSAGE_MAP()
 
 TEST(AboutDialog, OpensTellsItsOwnerAndCloses) {
   const struct {
     const char* way;
-    int id;
-    UINT message;
-    WPARAM wParam;
+    DialogInput input;
     INT_PTR result;
-  } ways[] = {{"OK", IDOK, BM_CLICK, 0, IDOK},
-              {"Enter", IDOK, WM_KEYDOWN, VK_RETURN, IDOK},
-              {"Esc", IDOK, WM_KEYDOWN, VK_ESCAPE, IDCANCEL},
-              {"close box", 0, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL}};
+  } ways[] = {{"OK", kClickOk, IDOK},
+              {"Enter", {IDOK, WM_KEYDOWN, VK_RETURN}, IDOK},
+              {"Esc", {IDOK, WM_KEYDOWN, VK_ESCAPE}, IDCANCEL},
+              {"close box", {0, WM_SYSCOMMAND, SC_CLOSE}, IDCANCEL}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
-    AboutOwner owner;
+    NoticeWindow owner(WM_ABOUTDLG_OPENED);
     CAboutDlg dialog(&owner);
     HWND hwnd = nullptr;
     std::string caption;
-    ModalScript script;
-    script
-        .Then([&] {
-          hwnd = dialog.m_hWnd;
-          caption = WindowText(hwnd);
-          return true;
-        })
-        .Then([&] {
-          PostMessageA(way.id ? GetDlgItem(hwnd, way.id) : hwnd, way.message, way.wParam, 0);
-          return true;
-        });
-    EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), way.result);
+    const auto look = [&](HWND shown) {
+      hwnd = shown;
+      caption = WindowText(shown);
+    };
+    EXPECT_EQ(LookAndClose(dialog, look, way.input), way.result);
     EXPECT_EQ(caption, "ﾀﾞｲｱﾛｸﾞ");
     ASSERT_EQ(owner.notices.size(), 1u);
-    EXPECT_EQ(owner.notices[0], hwnd);
+    EXPECT_EQ(owner.notices[0].dialog, hwnd);
   }
 }
 

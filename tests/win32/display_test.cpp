@@ -4,7 +4,6 @@
 // system's code page, as the file functions take them.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -18,8 +17,11 @@
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
+#include "tests/win32/code_page_text.h"
+#include "tests/win32/install_fixture.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
+#include "tests/win32/test_setting_dlg.h"
 #include "winsvc/text.h"
 #include "winsvc/tray.h"
 #include "winsvc/window_text.h"
@@ -29,19 +31,6 @@ namespace {
 std::wstring WideText(HWND window) {
   wchar_t text[1024] = {};
   GetWindowTextW(window, text, 1024);
-  return text;
-}
-
-// The text in the system's code page, as a path comes from Windows.
-std::string SystemBytes(const std::wstring& text) {
-  char bytes[1024] = {};
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
-  return bytes;
-}
-
-std::wstring WideFromSystem(const std::string& bytes) {
-  wchar_t text[1024] = {};
-  MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, text, 1024);
   return text;
 }
 
@@ -79,15 +68,12 @@ BOOL CALLBACK CollectStatic(HWND window, LPARAM data) {
 // and presses answer. *result is what show gave.
 Box ReadBox(const std::function<INT_PTR()>& show, int answer = IDOK, HWND owner = nullptr, INT_PTR* result = nullptr) {
   Box box;
+  const auto read = [&](const ThreadDialog& shown) {
+    box.caption = WideText(shown.hwnd);
+    EnumChildWindows(shown.hwnd, CollectStatic, reinterpret_cast<LPARAM>(&box.text));
+  };
   ModalScript script;
-  script.Then([&] {
-    const std::vector<ThreadDialog> boxes = OtherDialogs(owner);
-    if (boxes.empty()) return false;
-    box.caption = WideText(boxes[0].hwnd);
-    EnumChildWindows(boxes[0].hwnd, CollectStatic, reinterpret_cast<LPARAM>(&box.text));
-    PostMessageW(boxes[0].hwnd, WM_COMMAND, answer, 0);
-    return true;
-  });
+  script.Then(AnswerBox(answer, read, &owner));
   const INT_PTR shown = script.Run(show);
   if (result) *result = shown;
   return box;
@@ -212,27 +198,11 @@ TEST(FrameworkText, ShowsTheProgramsTextsAndReadsTypedTextBack) {
 
 // ---- The scheduler -------------------------------------------------------
 
-class ShownSettingDlg : public CSettingDlg {
- public:
-  explicit ShownSettingDlg(const std::string& path) : path_(path) {}
-
- protected:
-  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
-    lstrcpynA(path, path_.c_str(), sizeof path);
-    return SETTINGS_PATH_OK;
-  }
-
- private:
-  std::string path_;
-};
-
 TEST(SettingDialog, TemplateAndListsReadAsStored) {
   TempFolder folder;
   folder.Write("Morvalen.ini", "[Morvalen]\r\nExecCheck=1\r\nHour=7\r\nMode=2\r\n");
-  ShownSettingDlg dialog(folder.File("Morvalen.ini"));
-  ModalScript script;
-  script.Then([&] {
-    const HWND hwnd = dialog.m_hWnd;
+  TestSettingDlg dialog(folder.File("Morvalen.ini"));
+  const auto look = [](HWND hwnd) {
     EXPECT_TRUE(IsWindowUnicode(hwnd));
     EXPECT_EQ(WideText(hwnd), L"時刻・動作設定");
     EXPECT_EQ(WideText(GetDlgItem(hwnd, IDC_CHECK_SLOT1)), L"設定1");
@@ -251,10 +221,8 @@ TEST(SettingDialog, TemplateAndListsReadAsStored) {
     EXPECT_EQ(WideText(GetDlgItem(hwnd, IDC_COMBO_MODE1)), L"電源断") << "the selected action";
     // The hour field's text is what the file gets.
     SetWindowTextW(GetDlgItem(hwnd, IDC_EDIT_HOUR1), L"21");
-    PostMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
-    return true;
-  });
-  EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), IDOK);
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
   EXPECT_NE(folder.Read("Morvalen.ini").find("Hour=21\r\n"), std::string::npos) << folder.Read("Morvalen.ini");
 }
 
@@ -353,43 +321,17 @@ TEST(Tray, IconsAreLoadedAtTheSmallIconSizeAndShared) {
 
 // ---- The installer -------------------------------------------------------
 
-// Stands in for the shortcuts; the boxes are the real ones.
-class DisplayServices : public InstallServices {
- public:
-  bool GetSpecialFolderPath(int, char (&path)[MAX_PATH]) override {
-    lstrcpynA(path, folder.c_str(), MAX_PATH);
-    return true;
-  }
-  bool CreateShellLink(const char*, const char*, const char*) override { return true; }
-  std::string folder;
-};
-
-class InstallerDisplay : public testing::Test {
+// The boxes are the real ones; no shortcut is written.
+class InstallerDisplay : public InstallFixture {
  protected:
   InstallerDisplay() {
-    GetCurrentDirectoryA(sizeof saved_, saved_);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    SetCurrentDirectoryA(folder_.path().c_str());
-    services_.folder = folder_.path();
-  }
-  ~InstallerDisplay() override {
-    if (dialog_) DestroyWindow(dialog_);
-    SetCurrentDirectoryA(saved_);
+    services.fakeLinks = true;
+    services.showBoxes = true;
   }
   HWND Open(const std::string& description) {
-    folder_.Write("setup.ini", description);
-    dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_INSTALL), nullptr, InstallDlgProc,
-                                 reinterpret_cast<LPARAM>(&services_));
-    return dialog_;
+    Describe(description);
+    return OpenDialog();
   }
-
-  TempFolder folder_;
-  DisplayServices services_;
-  HWND dialog_ = nullptr;
-
- private:
-  char saved_[MAX_PATH] = {};
 };
 
 TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
@@ -402,7 +344,7 @@ TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), L"target");
   INT_PTR succeeded = 0;
   const Box done =
-      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services_)); }, IDOK, dialog, &succeeded);
+      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(WideText(GetDlgItem(dialog, IDC_STATUS)), L"スタートアップに登録中") << "the last phase's status";
   EXPECT_EQ(done.caption, L"インストール完了");
@@ -419,7 +361,7 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
   report.Add(install::FAILED_TARGET_NOT_CREATED, SystemBytes(target).c_str());
   const Box box = ReadBox(
       [&] {
-        services_.ShowFailures(dialog, report);
+        services.ShowFailures(dialog, report);
         return INT_PTR(0);
       },
       IDOK, dialog);
@@ -431,19 +373,18 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
 TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) {
   if (SystemIsUtf8()) GTEST_SKIP() << "UTF-8 can name every folder";
   const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=a.txt\r\n");
-  folder_.Write("a.txt", "a");
+  Package("a.txt", "a");
   const std::wstring typed = std::wstring(L"target") + kForeign;
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), typed.c_str());
   INT_PTR succeeded = 1;
-  const Box box =
-      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services_)); }, IDOK, dialog, &succeeded);
+  const Box box = ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
   EXPECT_EQ(succeeded, 0);
   EXPECT_NE(box.text.find(L"インストール先にこのシステムで使えない文字があります"), std::wstring::npos);
-  EXPECT_EQ(folder_.Read("a.txt"), "a");
+  EXPECT_EQ(folder.Read("package\\a.txt"), "a");
   // No folder named with a stand-in character.
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((WideFromSystem(folder_.path()) + L"\\*").c_str(), &found);
+  const HANDLE search = FindFirstFileW((WideFromSystem(package) + L"\\*").c_str(), &found);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
   do {
     if (found.cFileName[0] != L'.') names.push_back(SystemBytes(found.cFileName));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,39 @@ class FrameTest : public testing::Test {
     }
   }
 
+  // What a second request for command finds while the window the first
+  // opened shows: whileOpen looks at the frame then, and answer closes it.
+  struct SecondRequest {
+    HWND first;
+    size_t openAfter;
+    HWND activeAfter;
+  };
+  SecondRequest RequestTwice(UINT command, int answer, const std::function<void()>& whileOpen) {
+    SecondRequest seen = {};
+    ModalScript()
+        .Then([&] {
+          std::vector<HWND> open = OpenDialogs();
+          if (open.empty()) return false;
+          seen.first = open[0];
+          whileOpen();
+          ::SetActiveWindow(window_);
+          // Posted, since a second window, were one to open, would run its
+          // own loop.
+          ::PostMessageA(window_, WM_COMMAND, command, 0);
+          return true;
+        })
+        .Then([&] {
+          seen.openAfter = OpenDialogs().size();
+          seen.activeAfter = ::GetActiveWindow();
+          return AnswerDialogs(answer);
+        })
+        .Run([&] {
+          Command(command);
+          return 0;
+        });
+    return seen;
+  }
+
   CWinApp app_;
   FakeSeam seam_;
   CMainFrame* frame_ = nullptr;
@@ -233,17 +267,10 @@ TEST_F(FrameTest, FailedSwitchWriteIsReported) {
   Start();
   ::CreateDirectoryA(ini_.c_str(), nullptr);  // the file cannot be written now
   ThreadDialog box = {};
-  ModalScript()
-      .Then([&] {
-        std::vector<ThreadDialog> boxes = OtherDialogs(nullptr);
-        if (boxes.empty()) return false;
-        box = boxes[0];
-        return AnswerDialogs(IDOK);
-      })
-      .Run([&] {
-        Command(ID_TIMER_WATCH);
-        return 0;
-      });
+  ModalScript().Then(AnswerBox(IDOK, &box)).Run([&] {
+    Command(ID_TIMER_WATCH);
+    return 0;
+  });
   EXPECT_EQ(box.caption, "Morvalen - Error");
   EXPECT_NE(box.text.find(ini_), std::string::npos) << box.text;
   EXPECT_EQ(frame_->trayState(), 0) << "the running state flips all the same";
@@ -288,28 +315,15 @@ TEST_F(FrameTest, SettingsCommandIsGuardedAndReloadsOnlyOnOk) {
   Start();
   WriteIni("ExecCheck", "1");
   WriteIni("Hour", "9");
-  size_t dialogsAfterSecondRequest = 0;
   std::string tipWhileOpen, iconWhileOpen;
-  HWND activeAfterSecondRequest = nullptr;
-  ModalScript()
-      .Then([&] {
-        if (OpenDialogs().empty()) return false;
-        tipWhileOpen = Tip();
-        iconWhileOpen = IconShown();
-        ::SetActiveWindow(window_);
-        Command(ID_TIME_SETTING);  // a second request while the first is open
-        dialogsAfterSecondRequest = OpenDialogs().size();
-        activeAfterSecondRequest = ::GetActiveWindow();
-        return AnswerDialogs(IDCANCEL);
-      })
-      .Run([&] {
-        Command(ID_TIME_SETTING);
-        return 0;
-      });
+  const SecondRequest second = RequestTwice(ID_TIME_SETTING, IDCANCEL, [&] {
+    tipWhileOpen = Tip();
+    iconWhileOpen = IconShown();
+  });
   EXPECT_EQ(tipWhileOpen, texts::kTipSettingOpen);
   EXPECT_EQ(iconWhileOpen, "135");
-  EXPECT_EQ(dialogsAfterSecondRequest, 1u);
-  EXPECT_NE(activeAfterSecondRequest, window_) << "the open dialog came to the front";
+  EXPECT_EQ(second.openAfter, 1u);
+  EXPECT_NE(second.activeAfter, window_) << "the open dialog came to the front";
   EXPECT_EQ(frame_->slots()[0].hour, 0) << "cancel reloads nothing";
   EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
   EXPECT_EQ(IconShown(), "128");
@@ -343,19 +357,12 @@ TEST_F(FrameTest, MiddleClickPowersOffOnlyOnOk) {
   Start();
   for (int answer : {IDCANCEL, IDOK}) {
     seam_.calls.clear();
-    std::string question;
-    ModalScript()
-        .Then([&] {
-          std::vector<ThreadDialog> boxes = OtherDialogs(nullptr);
-          if (boxes.empty()) return false;
-          question = boxes[0].text;
-          return AnswerDialogs(answer);
-        })
-        .Run([&] {
-          Click(WM_MBUTTONDOWN);
-          return 0;
-        });
-    EXPECT_EQ(question, texts::kPowerOffQuestion);
+    ThreadDialog question = {};
+    ModalScript().Then(AnswerBox(answer, &question)).Run([&] {
+      Click(WM_MBUTTONDOWN);
+      return 0;
+    });
+    EXPECT_EQ(question.text, texts::kPowerOffQuestion);
     EXPECT_EQ(seam_.calls, answer == IDOK ? std::vector<std::string>{"exit 12"} : std::vector<std::string>{});
   }
   EXPECT_EQ(frame_->fired(), 0);
@@ -494,33 +501,11 @@ TEST_F(FrameTest, ExitDuringTheStartUpDialogLetsCreationFinishFirst) {
 
 TEST_F(FrameTest, VersionCommandIsGuarded) {
   Start();
-  size_t boxesAfterSecondRequest = 0;
-  HWND box = nullptr, activeAfterSecondRequest = nullptr;
   TrayState stateWhileOpen = 0;
-  ModalScript()
-      .Then([&] {
-        std::vector<HWND> open = OpenDialogs();
-        if (open.empty()) return false;
-        box = open[0];
-        stateWhileOpen = frame_->trayState();
-        ::SetActiveWindow(window_);
-        // A second request while the first is open; posted, since a second
-        // box, were one to open, would run its own loop.
-        ::PostMessageA(window_, WM_COMMAND, ID_APP_ABOUT, 0);
-        return true;
-      })
-      .Then([&] {
-        boxesAfterSecondRequest = OpenDialogs().size();
-        activeAfterSecondRequest = ::GetActiveWindow();
-        return AnswerDialogs(IDOK);
-      })
-      .Run([&] {
-        Command(ID_APP_ABOUT);
-        return 0;
-      });
+  const SecondRequest second = RequestTwice(ID_APP_ABOUT, IDOK, [&] { stateWhileOpen = frame_->trayState(); });
   EXPECT_EQ(stateWhileOpen, FLAG_TIMER_WATCH | FLAG_ABOUT_OPEN);
-  EXPECT_EQ(boxesAfterSecondRequest, 1u);
-  EXPECT_EQ(activeAfterSecondRequest, box) << "the open box came to the front";
+  EXPECT_EQ(second.openAfter, 1u);
+  EXPECT_EQ(second.activeAfter, second.first) << "the open box came to the front";
   EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
 }
 
@@ -551,13 +536,11 @@ TEST_F(FrameTest, APathThatCannotBeFormedEndsStartUpWithItsBox) {
     bool ownedByTheFrame = false;
     bool created = true;
     ModalScript()
-        .Then([&] {
-          std::vector<ThreadDialog> boxes = OtherDialogs(nullptr);
-          if (boxes.empty()) return false;
-          box = boxes[0];
-          ownedByTheFrame = ::GetWindow(box.hwnd, GW_OWNER) == app_.m_pMainWnd->GetSafeHwnd();
-          return AnswerDialogs(IDOK);
-        })
+        .Then(AnswerBox(IDOK,
+                        [&](const ThreadDialog& shown) {
+                          box = shown;
+                          ownedByTheFrame = shown.owner == app_.m_pMainWnd->GetSafeHwnd();
+                        }))
         .Run([&] {
           created = CreateMainFrame(app_, new PathlessFrame(seam_, c.result));
           return 0;
@@ -640,12 +623,7 @@ TEST_F(FrameTest, AfterASaveThatFailedTheSlotsFollowTheFileWhateverTheResult) {
         ::PostMessageA(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         return true;
       })
-      .Then([&] {
-        std::vector<ThreadDialog> boxes = OtherDialogs(dialog);  // the error box over the dialog
-        if (boxes.empty()) return false;
-        ::PostMessageA(boxes[0].hwnd, WM_COMMAND, IDOK, 0);
-        return true;
-      })
+      .Then(AnswerBox(IDOK, nullptr, &dialog))  // the error box over the dialog
       .Then([&] {
         if (!OtherDialogs(dialog).empty()) return false;
         RemoveIni();

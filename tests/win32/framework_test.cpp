@@ -212,21 +212,13 @@ TEST_F(FrameTest, MessageBoxesAreCaptionedWithTheTitleAndOwnedByTheMainWindow) {
   ASSERT_TRUE(frame->Create());
   for (UINT answer : {IDOK, IDCANCEL}) {
     ThreadDialog box = {};
-    HWND owner = nullptr;
     ModalScript script;
-    script.Then([&] {
-      const auto boxes = OtherDialogs(nullptr);
-      if (boxes.empty()) return false;
-      box = boxes[0];
-      owner = GetWindow(box.hwnd, GW_OWNER);
-      PostMessageA(box.hwnd, WM_COMMAND, answer, 0);
-      return true;
-    });
+    script.Then(AnswerBox(answer, &box));
     EXPECT_EQ(script.Run([] { return static_cast<INT_PTR>(AfxMessageBox("question", MB_OKCANCEL)); }),
               static_cast<INT_PTR>(answer));
     EXPECT_EQ(box.caption, "Framework Test");
     EXPECT_EQ(box.text, "question");
-    EXPECT_EQ(owner, frame->m_hWnd);
+    EXPECT_EQ(box.owner, frame->m_hWnd);
   }
 }
 
@@ -288,22 +280,18 @@ END_MESSAGE_MAP()
 TEST(Dialog, RunsModallyFilledFromItsInitialisationData) {
   const struct {
     const char* way;
-    int id;
-    UINT message;
+    DialogInput input;
     INT_PTR result;
     const char* handler;
-  } ways[] = {{"OK", IDOK, BM_CLICK, IDOK, "ok"},
-              {"Cancel", IDCANCEL, BM_CLICK, IDCANCEL, "cancel"},
-              {"close box", 0, WM_CLOSE, IDCANCEL, "cancel"}};
+  } ways[] = {{"OK", kClickOk, IDOK, "ok"},
+              {"Cancel", kClickCancel, IDCANCEL, "cancel"},
+              {"close box", {0, WM_CLOSE, 0}, IDCANCEL, "cancel"}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
     ListDialog dialog;
-    HWND hwnd = nullptr;
     std::vector<std::string> entries;
     std::string list;
-    ModalScript script;
-    script.Then([&] {
-      hwnd = dialog.m_hWnd;
+    const auto look = [&](HWND hwnd) {
       EXPECT_TRUE(IsWindowUnicode(hwnd));
       EXPECT_EQ(dialog.combo.m_hWnd, GetDlgItem(hwnd, 310));
       for (int i = 0; i < dialog.combo.GetCount(); ++i) {
@@ -315,10 +303,8 @@ TEST(Dialog, RunsModallyFilledFromItsInitialisationData) {
       SendDlgItemMessageW(hwnd, 311, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
       list = std::string(text, text + wcslen(text));
       EXPECT_EQ(dialog.SendMessage(kDefault), 0);
-      PostMessageA(way.id ? GetDlgItem(hwnd, way.id) : hwnd, way.message, 0, 0);
-      return true;
-    });
-    EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), way.result);
+    };
+    EXPECT_EQ(LookAndClose(dialog, look, way.input), way.result);
     EXPECT_EQ(entries, (std::vector<std::string>{"alpha", "beta"})) << "in the order of the data";
     EXPECT_EQ(list, "list");
     std::vector<std::string> expected = {"init", "exchange load", way.handler};
@@ -329,10 +315,7 @@ TEST(Dialog, RunsModallyFilledFromItsInitialisationData) {
   ListDialog custom;
   custom.endWith = 42;
   ModalScript script;
-  script.Then([&] {
-    PostMessageA(custom.m_hWnd, kEnd, 0, 0);
-    return true;
-  });
+  script.Then(Post(&custom.m_hWnd, {0, kEnd, 0}));
   EXPECT_EQ(script.Run([&] { return custom.DoModal(); }), 42);
 
   CDialog missing(999);

@@ -6,7 +6,6 @@
 // least one row under each locale.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -21,10 +20,11 @@
 #include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
+#include "tests/win32/install_fixture.h"
+#include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/code_page.h"
-#include "winsvc/scoped.h"
 #include "winsvc/shell.h"
 #include "winsvc/text.h"
 
@@ -177,58 +177,8 @@ void WriteWide(const std::wstring& path, const std::string& bytes) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The target of a link file, read through the shell's UTF-16 link object.
-std::wstring LinkTarget(const std::wstring& linkPath) {
-  const winsvc::ScopedComInit com;
-  winsvc::ComPtr<IShellLinkW> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())))
-    return std::wstring();
-  winsvc::ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return std::wstring();
-  if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return std::wstring();
-  wchar_t path[MAX_PATH] = {};
-  return SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH)) ? path : std::wstring();
-}
-
-// The shell's special folders in the test's folder; the boxes recorded.
-class TestServices : public InstallServices {
- public:
-  std::string desktop;
-  std::string startup;
-  int completions = 0;
-  std::string failures;
-  std::wstring shownFailures;  // as the box shows it
-  std::vector<std::string> refusals;
-
-  bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
-    ZeroMemory(path, sizeof path);
-    lstrcpynA(path, (csidl == CSIDL_DESKTOP ? desktop : startup).c_str(), MAX_PATH);
-    return path[0] != '\0';
-  }
-  void ShowCompletion(HWND) override { ++completions; }
-  void ShowFailures(HWND, const install::FailureReport& report) override {
-    failures = report.text();
-    shownFailures = winsvc::WideText(report.text(), report.paths()).Get();
-  }
-  void ShowRefusal(HWND, const char* text) override { refusals.push_back(text); }
-};
-
-class CodePageInstallTest : public testing::Test {
+class CodePageInstallTest : public InstallFixture {
  protected:
-  CodePageInstallTest() {
-    GetCurrentDirectoryA(sizeof savedDirectory_, savedDirectory_);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    for (const char* name : {"package", "desktop", "startup"}) CreateDirectoryA(folder.File(name).c_str(), NULL);
-    services.desktop = folder.File("desktop");
-    services.startup = folder.File("startup");
-    SetCurrentDirectoryA(folder.File("package").c_str());
-  }
-  ~CodePageInstallTest() override {
-    if (dialog_) DestroyWindow(dialog_);
-    SetCurrentDirectoryA(savedDirectory_);
-  }
-
   void SetUp() override {
     // The rows put UTF-16 names under this folder; the test's own part of
     // the path must read the same in every code page.
@@ -237,30 +187,17 @@ class CodePageInstallTest : public testing::Test {
   }
 
   std::wstring Wide(const std::string& name) { return Decode(folder.File(name), CP_ACP); }
-  // setup.ini holds code page 932 bytes, whatever the system's code page.
-  void Describe(const std::string& ini) { folder.Write("package\\setup.ini", ini); }
 
   HWND OpenDialog() {
-    if (dialog_) DestroyWindow(dialog_);
     services.refusals.clear();
-    dialog_ = CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_INSTALL), NULL, InstallDlgProc,
-                                 reinterpret_cast<LPARAM>(&services));
-    EXPECT_NE(dialog_, static_cast<HWND>(NULL));
-    return dialog_;
+    return InstallFixture::OpenDialog();
   }
   std::wstring FieldText() {
     wchar_t text[1024] = {};
-    GetWindowTextW(GetDlgItem(dialog_, IDC_INSTALL_PATH), text, 1024);
+    GetWindowTextW(Item(IDC_INSTALL_PATH), text, 1024);
     return text;
   }
-  void SetFieldText(const std::wstring& text) { SetWindowTextW(GetDlgItem(dialog_, IDC_INSTALL_PATH), text.c_str()); }
-
-  TempFolder folder;
-  TestServices services;
-
- private:
-  char savedDirectory_[MAX_PATH] = {};
-  HWND dialog_ = NULL;
+  void SetFieldText(const std::wstring& text) { SetWindowTextW(Item(IDC_INSTALL_PATH), text.c_str()); }
 };
 
 // Folder chains whose names hold bytes that a rule of another code page

@@ -19,10 +19,12 @@
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
 #include "installer/silent.h"
+#include "tests/win32/code_page_text.h"
+#include "tests/win32/install_fixture.h"
+#include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/files.h"
-#include "winsvc/scoped.h"
 #include "winsvc/shell_link.h"
 
 namespace {
@@ -32,36 +34,6 @@ const char kSoft[] = "ソフト";  // its first character ends in the byte 0x5C
 TEST(InstallerEnvironment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u); }
 
 const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop("installer-tests"));
-
-// A window's text as the installer's texts are written: code page 932.
-std::string Narrow(const wchar_t* text) {
-  char bytes[1024] = {};
-  WideCharToMultiByte(932, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
-  return bytes;
-}
-std::string Text(HWND window) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(window, text, 1024);
-  return Narrow(text);
-}
-
-// The target of a link file, read back through the shell's link object.
-std::string LinkTarget(const std::string& linkPath, std::string* description = NULL) {
-  const winsvc::ScopedComInit com;
-  winsvc::ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.OutVoid())))
-    return std::string();
-  winsvc::ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return std::string();
-  WCHAR wide[MAX_PATH] = {};
-  MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
-  if (FAILED(file->Load(wide, STGM_READ))) return std::string();
-  char path[MAX_PATH] = {};
-  const bool read = SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH));
-  char comment[MAX_PATH] = {};
-  if (description && SUCCEEDED(link->GetDescription(comment, MAX_PATH))) *description = comment;
-  return read ? path : std::string();
-}
 
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
@@ -77,42 +49,6 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 }
 
 bool IsFolder(const std::string& path) { return winsvc::IsFolder(path.c_str()); }
-
-// Stands in for the shell's special folders and the closing boxes; the file
-// operations and the links are the real ones unless a test says otherwise.
-class TestServices : public InstallServices {
- public:
-  std::string desktop;
-  std::string startup;
-  bool fakeLinks = false;
-  std::vector<std::pair<std::string, std::string>> links;
-  int completions = 0;
-  int failureBoxes = 0;
-  std::string failures;
-  int logs = 0;
-
-  bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override {
-    ZeroMemory(path, sizeof path);
-    const std::string& folder = csidl == CSIDL_DESKTOP ? desktop : startup;
-    if (folder.empty() || folder.size() >= sizeof path) return false;
-    memcpy(path, folder.data(), folder.size());
-    return true;
-  }
-  bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override {
-    links.emplace_back(linkPath, targetPath);
-    return fakeLinks || InstallServices::CreateShellLink(linkPath, description, targetPath);
-  }
-  void ShowCompletion(HWND) override { ++completions; }
-  void ShowFailures(HWND, const install::FailureReport& report) override {
-    ++failureBoxes;
-    failures = report.text();
-  }
-  bool LogFailures(const char* text, const SystemTextRuns& runs) override {
-    ++logs;
-    failures = text;
-    return InstallServices::LogFailures(text, runs);
-  }
-};
 
 // The cause a failure line carries for an error code.
 std::string Cause(DWORD code) {
@@ -131,9 +67,11 @@ struct StatusLog {
 StatusLog* g_statusLog = NULL;
 
 LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTEXT && g_statusLog)
-    g_statusLog->entries.emplace_back(Narrow(reinterpret_cast<const wchar_t*>(lParam)),
+  if (message == WM_SETTEXT && g_statusLog) {
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);  // null clears the label
+    g_statusLog->entries.emplace_back(Narrow(text ? text : L""),
                                       static_cast<int>(SendMessageW(g_statusLog->progress, PBM_GETPOS, 0, 0)));
+  }
   return CallWindowProcW(g_statusLog->original, window, message, wParam, lParam);
 }
 
@@ -161,62 +99,33 @@ std::vector<Phase> Phases(const StatusLog& log) {
   return phases;
 }
 
-class InstallerTest : public testing::Test {
+class InstallerTest : public InstallFixture {
  protected:
   InstallerTest() {
-    GetCurrentDirectoryA(sizeof savedDirectory_, savedDirectory_);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    CreateDirectoryA(package.c_str(), NULL);
-    CreateDirectoryA(services.desktop.c_str(), NULL);
-    CreateDirectoryA(services.startup.c_str(), NULL);
-    SetCurrentDirectoryA(package.c_str());
     // What the package holds besides the program files; a run leaves it.
-    folder.Write("package\\setup.exe", "MZ setup");
+    Package("setup.exe", "MZ setup");
   }
   ~InstallerTest() override {
-    if (dialog_) DestroyWindow(dialog_);
+    CloseDialog();
     g_statusLog = NULL;
-    SetCurrentDirectoryA(savedDirectory_);
   }
 
-  void Describe(const std::string& ini) { folder.Write("package\\setup.ini", ini); }
-  void Package(const std::string& name, const std::string& bytes) { folder.Write("package\\" + name, bytes); }
-
-  // The real template and dialog procedure, modeless so that the test can
-  // work its controls; the init value hands the procedure our services.
   HWND OpenDialog() {
-    if (dialog_) DestroyWindow(dialog_);
     log_.entries.clear();
-    // A Unicode dialog, as the program makes it.
-    dialog_ = CreateDialogParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_INSTALL), NULL, InstallDlgProc,
-                                 reinterpret_cast<LPARAM>(&services));
-    EXPECT_NE(dialog_, static_cast<HWND>(NULL));
-    log_.progress = GetDlgItem(dialog_, IDC_PROGRESS);
-    log_.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        GetDlgItem(dialog_, IDC_STATUS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
+    const HWND dialog = InstallFixture::OpenDialog();
+    log_.progress = Item(IDC_PROGRESS);
+    log_.original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Item(IDC_STATUS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
     g_statusLog = &log_;
-    return dialog_;
+    return dialog;
   }
-  HWND Item(int id) { return GetDlgItem(dialog_, id); }
   void SetFolderText(const std::string& text) { SetWindowTextA(Item(IDC_INSTALL_PATH), text.c_str()); }
   void SetBox(int id, bool checked) { SendMessageA(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
   bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   int Progress() { return static_cast<int>(SendMessageA(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0)); }
   std::vector<Phase> RunPhases() { return Phases(log_); }
 
-  TempFolder folder;
-  const std::string package = folder.File("package");
-  TestServices services = [this] {
-    TestServices s;
-    s.desktop = folder.File("desktop");
-    s.startup = folder.File("startup");
-    return s;
-  }();
-
  private:
-  char savedDirectory_[MAX_PATH] = {};
-  HWND dialog_ = NULL;
   StatusLog log_;
 };
 
@@ -245,13 +154,13 @@ TEST_F(InstallerTest, DialogStartsFromTheDescription) {
       DeleteFileA("setup.ini");
     }
     HWND dialog = OpenDialog();
-    EXPECT_EQ(Text(dialog), c.caption);
-    EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), c.folderText);
+    EXPECT_EQ(WindowText(dialog), c.caption);
+    EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), c.folderText);
     EXPECT_EQ(Checked(IDC_DESKTOP_LINK), c.desktopChecked) << c.caption;
     EXPECT_EQ(IsWindowEnabled(Item(IDC_DESKTOP_LINK)) != FALSE, c.desktopEnabled) << c.caption;
     EXPECT_EQ(Checked(IDC_STARTUP_LINK), c.startupChecked) << c.caption;
     EXPECT_EQ(IsWindowEnabled(Item(IDC_STARTUP_LINK)) != FALSE, c.startupEnabled) << c.caption;
-    EXPECT_EQ(Text(Item(IDC_STATUS)), "");
+    EXPECT_EQ(WindowText(Item(IDC_STATUS)), "");
     EXPECT_EQ(Progress(), 0);
   }
 }
@@ -270,7 +179,7 @@ TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
   // The tab order is the template order: walking the children from the
   // label gives the controls in turn.
   HWND child = GetWindow(dialog, GW_CHILD);
-  EXPECT_EQ(Text(child), "インストール先");
+  EXPECT_EQ(WindowText(child), "インストール先");
   for (const auto& c : controls) {
     child = GetWindow(child, GW_HWNDNEXT);
     ASSERT_NE(child, static_cast<HWND>(NULL));
@@ -279,7 +188,7 @@ TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
     GetClassNameA(child, className, sizeof className);
     EXPECT_STREQ(className, c.className) << c.id;
     if (c.text) {
-      EXPECT_EQ(Text(child), c.text) << c.id;
+      EXPECT_EQ(WindowText(child), c.text) << c.id;
     }
   }
   EXPECT_EQ(GetWindow(child, GW_HWNDNEXT), static_cast<HWND>(NULL));
@@ -437,7 +346,7 @@ TEST_F(InstallerTest, TheSameEntryUnderBothSectionsGivesALinkInEachFolder) {
 
 TEST_F(InstallerTest, AMissingDescriptionAndAnEmptyFieldTouchNothing) {
   HWND dialog = OpenDialog();
-  EXPECT_EQ(Text(Item(IDC_INSTALL_PATH)), "");
+  EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
   EXPECT_FALSE(RunInstall(dialog, services));
   EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedTargetEmpty);
   EXPECT_EQ(FolderNames(package), std::vector<std::string>{"setup.exe"});
@@ -576,9 +485,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
     SCOPED_TRACE(row.name);
     // A fresh package each time: tool.exe, and the description.
     Package("tool.exe", "MZ tool");
-    services = TestServices();
-    services.desktop = folder.File("desktop");
-    services.startup = folder.File("startup");
+    ResetServices();
     Describe(std::string("[APP]\r\nName=Tool\r\n") + (row.typed ? "" : "DefaultPath=" + row.folderText + "\r\n") +
              "[FILES]\r\n" + row.files + "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
     row.arrange();
@@ -636,6 +543,12 @@ class GuardedMoveTest : public InstallerTest {
              "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
   }
   bool HasLine(const std::string& line) { return services.failures.find("\r\n" + line) != std::string::npos; }
+  // A row's stand-ins anew. The guard is about files, so no row writes a
+  // real shortcut.
+  void NewRowServices() {
+    ResetServices();
+    services.fakeLinks = true;
+  }
 };
 
 TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
@@ -679,10 +592,7 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    services = TestServices();
-    services.desktop = folder.File("desktop");
-    services.startup = folder.File("startup");
-    services.fakeLinks = true;
+    NewRowServices();
     DescribeFiles("Count=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n");
     Package("tool.exe", "MZ tool");
     row.arrange();
@@ -752,9 +662,7 @@ TEST_F(GuardedMoveTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    services = TestServices();
-    services.desktop = folder.File("desktop");
-    services.fakeLinks = true;
+    NewRowServices();
     DescribeFiles(std::string("Count=1\r\n1=") + row.entry + "\r\n");
     Package(row.entry, "MZ new");
     CreateDirectoryA(target.c_str(), NULL);
@@ -797,9 +705,7 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    services = TestServices();
-    services.desktop = folder.File("desktop");
-    services.fakeLinks = true;
+    NewRowServices();
     Describe("[FILES]\r\nCount=1\r\n1=t\r\n");
     Package("t", "tiny");
     const int exitCode = RunSetupAndPress(services, IDOK, row.folderText);
@@ -818,12 +724,6 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
 }
 
 // ---- The silent command --------------------------------------------------
-
-std::wstring Wide(const std::string& text) {
-  WCHAR wide[1024] = {};
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 1024);
-  return wide;
-}
 
 // Counts the windows made on this thread, leaving out message-only ones
 // (the apartment window COM makes for the shortcut writer is one).
@@ -884,7 +784,7 @@ TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
   const std::string chosen = folder.File("my apps\\") + kSoft + " kit";
-  EXPECT_EQ(Run(L"/s /D=" + Wide(chosen)), kSilentDone) << services.failures;
+  EXPECT_EQ(Run(L"/s /D=" + WideFromSystem(chosen)), kSilentDone) << services.failures;
   EXPECT_EQ(ReadWholeFile(chosen + "\\tool.exe"), "MZ tool");
   EXPECT_FALSE(folder.Exists("target"));
 }
@@ -898,7 +798,7 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
   const struct {
     const char* name;
     std::wstring arguments;
-  } rows[] = {{"folder given", L"/S /D=" + Wide(folder.File("blocker\\sub"))}, {"no folder at all", L"/S"}};
+  } rows[] = {{"folder given", L"/S /D=" + WideFromSystem(folder.File("blocker\\sub"))}, {"no folder at all", L"/S"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     services = TestServices();
@@ -928,9 +828,9 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
 TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  const std::wstring lines[] = {L"/X", L"/D=" + Wide(target), L"/S /D", L"/S /S",
+  const std::wstring lines[] = {L"/X", L"/D=" + WideFromSystem(target), L"/S /D", L"/S /S",
                                 // é has no form in the system's code page 932.
-                                L"/S /D=" + Wide(folder.path()) + L"\\caf\x00e9"};
+                                L"/S /D=" + WideFromSystem(folder.path()) + L"\\caf\x00e9"};
   for (const std::wstring& arguments : lines) {
     int exitCode;
     {

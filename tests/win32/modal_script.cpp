@@ -38,22 +38,6 @@ std::vector<HWND> ThreadDialogs() {
 
 }  // namespace
 
-namespace {
-
-std::string Narrow(const wchar_t* wide) {
-  char text[2048] = {};
-  WideCharToMultiByte(932, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
-
-std::string WindowText(HWND hwnd) {
-  wchar_t wide[1024] = {};
-  GetWindowTextW(hwnd, wide, 1024);
-  return Narrow(wide);
-}
-
 std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
 
 std::string ListText(HWND comboBox, int index) {
@@ -67,11 +51,37 @@ std::vector<ThreadDialog> OtherDialogs(HWND except) {
   std::vector<ThreadDialog> result;
   for (HWND hwnd : ThreadDialogs()) {
     if (hwnd == except) continue;
-    ThreadDialog dialog = {hwnd, WindowText(hwnd), ""};
+    ThreadDialog dialog = {hwnd, GetWindow(hwnd, GW_OWNER), WindowText(hwnd), ""};
     EnumChildWindows(hwnd, CollectStatic, reinterpret_cast<LPARAM>(&dialog.text));
     result.push_back(dialog);
   }
   return result;
+}
+
+ModalScript::Step AnswerBox(int command, const std::function<void(const ThreadDialog&)>& look, const HWND* except) {
+  return [=] {
+    const std::vector<ThreadDialog> boxes = OtherDialogs(except ? *except : nullptr);
+    if (boxes.empty()) return false;
+    look(boxes[0]);
+    PostMessageA(boxes[0].hwnd, WM_COMMAND, command, 0);
+    return true;
+  };
+}
+
+ModalScript::Step AnswerBox(int command, ThreadDialog* box, const HWND* except) {
+  return AnswerBox(
+      command,
+      [box](const ThreadDialog& shown) {
+        if (box) *box = shown;
+      },
+      except);
+}
+
+ModalScript::Step Post(const HWND* dialog, const DialogInput& input) {
+  return [=] {
+    PostMessageA(input.id ? GetDlgItem(*dialog, input.id) : *dialog, input.message, input.wParam, 0);
+    return true;
+  };
 }
 
 INT_PTR ModalScript::Run(const std::function<INT_PTR()>& modal) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/code_page_text.h"
+
 class ModalScript {
  public:
   typedef std::function<bool()> Step;
@@ -42,14 +44,49 @@ class ModalScript {
 // Windows of this thread, for the steps.
 struct ThreadDialog {
   HWND hwnd;
+  HWND owner;
   std::string caption;
   std::string text;  // the static texts, joined by newlines (a message box's message)
 };
 // The dialogs (class #32770) the thread shows now, other than except.
 std::vector<ThreadDialog> OtherDialogs(HWND except);
-// Read as Unicode and written in code page 932, the programs' own, so that
-// a test compares it with their texts whatever the system's code page.
-std::string WindowText(HWND hwnd);
+// A dialog item's text, and a combo box's list entry, read as WindowText
+// reads.
 std::string ItemText(HWND dialog, int id);
-// A combo box's list entry, the same way.
 std::string ListText(HWND comboBox, int index);
+
+// A step that waits for a box: a dialog of the thread other than *except,
+// or any when except is null. It hands the box to look while it shows and
+// answers it with command.
+ModalScript::Step AnswerBox(int command, const std::function<void(const ThreadDialog&)>& look,
+                            const HWND* except = nullptr);
+// The same, keeping the box in *box unless that is null.
+ModalScript::Step AnswerBox(int command, ThreadDialog* box, const HWND* except = nullptr);
+
+// A message to one of a dialog's items (a button clicked, a key pressed in
+// a field), or to the dialog itself when id is 0.
+struct DialogInput {
+  int id;
+  UINT message;
+  WPARAM wParam;
+};
+const DialogInput kClickOk = {IDOK, BM_CLICK, 0};
+const DialogInput kClickCancel = {IDCANCEL, BM_CLICK, 0};
+// A step that posts input to *dialog, read when the step runs since the
+// dialog is made after the script. Posted, not sent: what it starts may run
+// a loop of its own.
+ModalScript::Step Post(const HWND* dialog, const DialogInput& input);
+
+// Runs a framework dialog modally: look sees it once it shows, then close
+// ends it. What DoModal gave.
+template <class Dialog>
+INT_PTR LookAndClose(Dialog& dialog, const std::function<void(HWND)>& look, const DialogInput& close) {
+  ModalScript script;
+  script
+      .Then([&] {
+        look(dialog.m_hWnd);
+        return true;
+      })
+      .Then(Post(&dialog.m_hWnd, close));
+  return script.Run([&] { return dialog.DoModal(); });
+}

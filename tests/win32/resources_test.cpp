@@ -9,14 +9,9 @@
 
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
+#include "tests/win32/code_page_text.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-  char out[512] = {};
-  WideCharToMultiByte(932, 0, text.c_str(), -1, out, sizeof out, nullptr, nullptr);
-  return out;
-}
 
 const BYTE* Resource(UINT id, LPCSTR type, DWORD* size) {
   HMODULE module = GetModuleHandleA(nullptr);
@@ -143,17 +138,22 @@ void ExpectItems(const Template& t, const std::vector<Item>& expected) {
   }
 }
 
-const DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// The program's dialogs share their frame and font; each has its own size
+// and caption.
+void ExpectHeader(const Template& t, short cx, short cy, const char* caption) {
+  EXPECT_EQ(t.style, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
+  EXPECT_EQ(t.cx, cx);
+  EXPECT_EQ(t.cy, cy);
+  EXPECT_EQ(t.caption, caption);
+  EXPECT_EQ(t.points, 9);
+  EXPECT_EQ(t.font, "ＭＳ Ｐゴシック");
+}
 
 TEST(SettingTemplate, HasItsThirtyTwoControlsInOrder) {
   const Template t = ReadTemplate(IDD_SETTING);
-  EXPECT_EQ(t.style, kDialogStyle);
-  EXPECT_EQ(t.cx, 240);
-  EXPECT_EQ(t.cy, 125);
-  EXPECT_EQ(t.caption, "時刻・動作設定");
-  EXPECT_EQ(t.points, 9);
-  EXPECT_EQ(t.font, "ＭＳ Ｐゴシック");
+  ExpectHeader(t, 240, 125, "時刻・動作設定");
 
   const DWORD label = kChild | WS_GROUP | SS_RIGHT;
   const DWORD edit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
@@ -183,12 +183,7 @@ TEST(SettingTemplate, HasItsThirtyTwoControlsInOrder) {
 
 TEST(AboutTemplate, HasIconTitleNoticeAndOk) {
   const Template t = ReadTemplate(IDD_ABOUTBOX);
-  EXPECT_EQ(t.style, kDialogStyle);
-  EXPECT_EQ(t.cx, 185);
-  EXPECT_EQ(t.cy, 30);
-  EXPECT_EQ(t.caption, "ﾀﾞｲｱﾛｸﾞ");
-  EXPECT_EQ(t.font, "ＭＳ Ｐゴシック");
-  EXPECT_EQ(t.points, 9);
+  ExpectHeader(t, 185, 30, "ﾀﾞｲｱﾛｸﾞ");
   ASSERT_EQ(t.items.size(), 4u);
   std::vector<Item> expected = {
       {"Static", -1, "#128", 5, 5, 20, 20, kChild | SS_ICON},

@@ -13,26 +13,12 @@
 #include "tests/win32/modal_script.h"
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
+#include "tests/win32/test_setting_dlg.h"
 
 namespace {
 
 const testing::Environment* const g_ownDesktop =
     testing::AddGlobalTestEnvironment(new OwnDesktop("setting-codepage-tests"));
-
-class FileDlg : public CSettingDlg {
- public:
-  explicit FileDlg(const std::string& path) : path_(path) {}
-
- protected:
-  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
-    memset(path, 0, sizeof path);
-    lstrcpynA(path, path_.c_str(), sizeof path);
-    return SETTINGS_PATH_OK;
-  }
-
- private:
-  std::string path_;
-};
 
 // One character in the system's code page, or false when it has no form.
 bool CharInSystemCodePage(const std::wstring& character, std::string* bytes) {
@@ -84,14 +70,9 @@ TEST(SettingDialogCodePage, TypedTextIsCutToThreeBytesOfWholeCharacters) {
     if (!ExpectedCut(text, &bytes, &kept)) continue;
     SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(bytes));
     ++rows;
-    FileDlg dialog(folder.File("Morvalen.ini"));
-    ModalScript script;
-    script.Then([&] {
-      SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT_HOUR2, text);
-      PostMessageA(GetDlgItem(dialog.m_hWnd, IDOK), BM_CLICK, 0, 0);
-      return true;
-    });
-    ASSERT_EQ(script.Run([&] { return dialog.DoModal(); }), IDOK);
+    TestSettingDlg dialog(folder.File("Morvalen.ini"));
+    const auto type = [&](HWND hwnd) { SetDlgItemTextW(hwnd, IDC_EDIT_HOUR2, text); };
+    ASSERT_EQ(LookAndClose(dialog, type, kClickOk), IDOK);
     EXPECT_EQ(ValueIn(folder.Read("Morvalen.ini"), "Hour2"), kept);
   }
   EXPECT_GT(rows, 3) << "code page " << GetACP();

@@ -10,31 +10,11 @@
 #include "scheduler/core/texts.h"
 #include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
+#include "tests/win32/notice_window.h"
 #include "tests/win32/temp_folder.h"
+#include "tests/win32/test_setting_dlg.h"
 
 namespace {
-
-// The settings file where the test puts it, or a failure to form its path.
-class TestSettingDlg : public CSettingDlg {
- public:
-  explicit TestSettingDlg(const std::string& path, SettingsPathResult result = SETTINGS_PATH_OK,
-                          CWnd* parent = nullptr)
-      : CSettingDlg(parent), path_(path), result_(result) {}
-  INT_PTR Run(ModalScript& script) {
-    return script.Run([this] { return DoModal(); });
-  }
-
- protected:
-  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
-    memset(path, 0, sizeof path);
-    if (result_ == SETTINGS_PATH_OK) lstrcpynA(path, path_.c_str(), sizeof path);
-    return result_;
-  }
-
- private:
-  std::string path_;
-  SettingsPathResult result_;
-};
 
 struct SlotIds {
   int check, hour, hourSpin, minute, minuteSpin, mode;
@@ -118,14 +98,6 @@ void ExpectWritten(const std::string& bytes, const std::vector<std::string>& val
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].first, kKeyOrder[i]) << "line " << i + 1;
 }
 
-// Step helpers. Clicks that may open a nested loop are posted.
-ModalScript::Step Post(HWND* dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return [=] {
-    PostMessageA(id ? GetDlgItem(*dialog, id) : *dialog, message, wParam, lParam);
-    return true;
-  };
-}
-
 class SettingDialogTest : public testing::Test {
  protected:
   void Prepare(const std::string& lines) { folder.Write("Morvalen.ini", "[Morvalen]\r\n" + lines); }
@@ -136,24 +108,18 @@ class SettingDialogTest : public testing::Test {
 
 TEST_F(SettingDialogTest, WithoutAFileShowsDefaultsAndClosingWritesZeros) {
   TestSettingDlg dialog(ini);
-  HWND hwnd = nullptr;
-  ModalScript script;
-  script
-      .Then([&] {
-        hwnd = dialog.m_hWnd;
-        for (int k = 0; k < kSlotCount; ++k) {
-          ExpectSlot(hwnd, k, {0, "0", "0", 0, 0});
-          // The lists come from the dialog's initialisation data, in code order.
-          const HWND list = GetDlgItem(hwnd, kSlots[k].mode);
-          EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
-          const char* names[] = {texts::kActionRestart, texts::kActionShutdown, texts::kActionPowerOff};
-          for (int i = 0; i < 3; ++i) EXPECT_EQ(ListText(list, i), names[i]) << "entry " << i;
-        }
-        EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDC_CHECK_SLOT1));
-        return true;
-      })
-      .Then(Post(&hwnd, IDOK, BM_CLICK));
-  EXPECT_EQ(dialog.Run(script), IDOK);
+  const auto look = [](HWND hwnd) {
+    for (int k = 0; k < kSlotCount; ++k) {
+      ExpectSlot(hwnd, k, {0, "0", "0", 0, 0});
+      // The lists come from the dialog's initialisation data, in code order.
+      const HWND list = GetDlgItem(hwnd, kSlots[k].mode);
+      EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
+      const char* names[] = {texts::kActionRestart, texts::kActionShutdown, texts::kActionPowerOff};
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(ListText(list, i), names[i]) << "entry " << i;
+    }
+    EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDC_CHECK_SLOT1));
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
   EXPECT_TRUE(dialog.TouchedFile());
   ExpectWritten(folder.Read("Morvalen.ini"), {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, true);
 }
@@ -164,45 +130,33 @@ TEST_F(SettingDialogTest, ShowsAPreparedFileAsRead) {
       "ExecCheck2=0\r\nHour2=1234\r\nMin2=-5\r\nMode2=5\r\n"
       "ExecCheck3=1\r\nHour3=ab\r\nMin3=08\r\nMode3=-1\r\n");
   TestSettingDlg dialog(ini);
-  HWND hwnd = nullptr;
-  ModalScript script;
-  script
-      .Then([&] {
-        hwnd = dialog.m_hWnd;
-        ExpectSlot(hwnd, 0, {1, "23", "30", 2, 5});
-        ExpectSlot(hwnd, 1, {0, "1234", "-5", -1, 0});  // a disabled slot still shows its values
-        ExpectSlot(hwnd, 2, {1, "0", "8", -1, 5});
-        return true;
-      })
-      .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
-  EXPECT_EQ(dialog.Run(script), IDCANCEL);
+  const auto look = [](HWND hwnd) {
+    ExpectSlot(hwnd, 0, {1, "23", "30", 2, 5});
+    ExpectSlot(hwnd, 1, {0, "1234", "-5", -1, 0});  // a disabled slot still shows its values
+    ExpectSlot(hwnd, 2, {1, "0", "8", -1, 5});
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickCancel), IDCANCEL);
 }
 
 TEST_F(SettingDialogTest, TickingEnablesAndUntickingDisablesTheFiveDependents) {
   Prepare("ExecCheck2=1\r\nHour2=7\r\nMode2=1\r\n");
   TestSettingDlg dialog(ini);
-  HWND hwnd = nullptr;
-  ModalScript script;
-  script
-      .Then([&] {
-        hwnd = dialog.m_hWnd;
-        for (int k = 0; k < kSlotCount; ++k) {
-          const int before = ReadSlot(hwnd, k).check;
-          SendDlgItemMessageA(hwnd, kSlots[k].check, BM_CLICK, 0, 0);
-          Shown shown = ReadSlot(hwnd, k);
-          EXPECT_EQ(shown.check, 1 - before) << "slot " << k + 1;
-          EXPECT_EQ(shown.enabledDependents, before ? 0 : 5) << "slot " << k + 1;
-          SendDlgItemMessageA(hwnd, kSlots[k].check, BM_CLICK, 0, 0);
-          shown = ReadSlot(hwnd, k);
-          EXPECT_EQ(shown.enabledDependents, before ? 5 : 0) << "slot " << k + 1;
-        }
-        // Unticking keeps the values.
-        SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT2, BM_CLICK, 0, 0);
-        ExpectSlot(hwnd, 1, {0, "7", "0", 1, 0});
-        return true;
-      })
-      .Then(Post(&hwnd, IDOK, BM_CLICK));
-  EXPECT_EQ(dialog.Run(script), IDOK);
+  const auto tick = [](HWND hwnd) {
+    for (int k = 0; k < kSlotCount; ++k) {
+      const int before = ReadSlot(hwnd, k).check;
+      SendDlgItemMessageA(hwnd, kSlots[k].check, BM_CLICK, 0, 0);
+      Shown shown = ReadSlot(hwnd, k);
+      EXPECT_EQ(shown.check, 1 - before) << "slot " << k + 1;
+      EXPECT_EQ(shown.enabledDependents, before ? 0 : 5) << "slot " << k + 1;
+      SendDlgItemMessageA(hwnd, kSlots[k].check, BM_CLICK, 0, 0);
+      shown = ReadSlot(hwnd, k);
+      EXPECT_EQ(shown.enabledDependents, before ? 5 : 0) << "slot " << k + 1;
+    }
+    // Unticking keeps the values.
+    SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT2, BM_CLICK, 0, 0);
+    ExpectSlot(hwnd, 1, {0, "7", "0", 1, 0});
+  };
+  EXPECT_EQ(LookAndClose(dialog, tick, kClickOk), IDOK);
   // The keys of the unticked slot are written from its disabled controls.
   ExpectWritten(folder.Read("Morvalen.ini"), {"0", "0", "0", "0", "0", "7", "0", "1", "0", "0", "0", "0"});
 }
@@ -210,43 +164,37 @@ TEST_F(SettingDialogTest, TickingEnablesAndUntickingDisablesTheFiveDependents) {
 TEST_F(SettingDialogTest, SpinsStepWithinTheirRangesWithoutWrapping) {
   Prepare("ExecCheck=1\r\nExecCheck2=1\r\nExecCheck3=1\r\n");
   TestSettingDlg dialog(ini);
-  HWND hwnd = nullptr;
-  ModalScript script;
-  script
-      .Then([&] {
-        hwnd = dialog.m_hWnd;
-        for (int k = 0; k < kSlotCount; ++k) {
-          const struct {
-            int field, spin, upper;
-          } spins[] = {{kSlots[k].hour, kSlots[k].hourSpin, 23}, {kSlots[k].minute, kSlots[k].minuteSpin, 59}};
-          for (const auto& s : spins) {
-            SCOPED_TRACE(testing::Message() << "slot " << k + 1 << " field " << s.field);
-            const HWND spin = GetDlgItem(hwnd, s.spin);
-            const HWND field = GetDlgItem(hwnd, s.field);
-            EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), field);
-            const LRESULT range = SendMessageA(spin, UDM_GETRANGE, 0, 0);
-            EXPECT_EQ(LOWORD(range), s.upper);
-            EXPECT_EQ(HIWORD(range), 0);
-            const struct {
-              std::string start;
-              WPARAM key;
-              std::string after;
-            } steps[] = {{std::to_string(s.upper - 1), VK_UP, std::to_string(s.upper)},
-                         {std::to_string(s.upper), VK_UP, std::to_string(s.upper)},
-                         {"1", VK_DOWN, "0"},
-                         {"0", VK_DOWN, "0"}};
-            for (const auto& step : steps) {
-              SetWindowTextA(field, step.start.c_str());
-              SendMessageA(field, WM_KEYDOWN, step.key, 0);
-              SendMessageA(field, WM_KEYUP, step.key, 0);
-              EXPECT_EQ(WindowText(field), step.after) << "from " << step.start;
-            }
-          }
+  const auto spinEachField = [](HWND hwnd) {
+    for (int k = 0; k < kSlotCount; ++k) {
+      const struct {
+        int field, spin, upper;
+      } spins[] = {{kSlots[k].hour, kSlots[k].hourSpin, 23}, {kSlots[k].minute, kSlots[k].minuteSpin, 59}};
+      for (const auto& s : spins) {
+        SCOPED_TRACE(testing::Message() << "slot " << k + 1 << " field " << s.field);
+        const HWND spin = GetDlgItem(hwnd, s.spin);
+        const HWND field = GetDlgItem(hwnd, s.field);
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), field);
+        const LRESULT range = SendMessageA(spin, UDM_GETRANGE, 0, 0);
+        EXPECT_EQ(LOWORD(range), s.upper);
+        EXPECT_EQ(HIWORD(range), 0);
+        const struct {
+          std::string start;
+          WPARAM key;
+          std::string after;
+        } steps[] = {{std::to_string(s.upper - 1), VK_UP, std::to_string(s.upper)},
+                     {std::to_string(s.upper), VK_UP, std::to_string(s.upper)},
+                     {"1", VK_DOWN, "0"},
+                     {"0", VK_DOWN, "0"}};
+        for (const auto& step : steps) {
+          SetWindowTextA(field, step.start.c_str());
+          SendMessageA(field, WM_KEYDOWN, step.key, 0);
+          SendMessageA(field, WM_KEYUP, step.key, 0);
+          EXPECT_EQ(WindowText(field), step.after) << "from " << step.start;
         }
-        return true;
-      })
-      .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
-  EXPECT_EQ(dialog.Run(script), IDCANCEL);
+      }
+    }
+  };
+  EXPECT_EQ(LookAndClose(dialog, spinEachField, kClickCancel), IDCANCEL);
 }
 
 TEST_F(SettingDialogTest, EnterInAFieldClosesAndWritesTheFieldsAsTheyStand) {
@@ -254,20 +202,14 @@ TEST_F(SettingDialogTest, EnterInAFieldClosesAndWritesTheFieldsAsTheyStand) {
   for (int field : {IDC_EDIT_HOUR1, IDC_EDIT_MIN3}) {
     SCOPED_TRACE(field);
     TestSettingDlg dialog(ini);
-    HWND hwnd = nullptr;
-    ModalScript script;
-    script
-        .Then([&] {
-          hwnd = dialog.m_hWnd;
-          SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "1234");  // four digits: the first three are written
-          SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "");        // emptied
-          SetDlgItemTextA(hwnd, IDC_EDIT_MIN3, "ab");
-          SendDlgItemMessageA(hwnd, IDC_COMBO_MODE3, CB_SETCURSEL, 0, 0);
-          SetFocus(GetDlgItem(hwnd, field));
-          return true;
-        })
-        .Then(Post(&hwnd, field, WM_KEYDOWN, VK_RETURN));
-    EXPECT_EQ(dialog.Run(script), IDOK);
+    const auto type = [&](HWND hwnd) {
+      SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "1234");  // four digits: the first three are written
+      SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "");       // emptied
+      SetDlgItemTextA(hwnd, IDC_EDIT_MIN3, "ab");
+      SendDlgItemMessageA(hwnd, IDC_COMBO_MODE3, CB_SETCURSEL, 0, 0);
+      SetFocus(GetDlgItem(hwnd, field));
+    };
+    EXPECT_EQ(LookAndClose(dialog, type, {field, WM_KEYDOWN, VK_RETURN}), IDOK);
     // Mode was 3, which shows no entry and is written back as -1.
     ExpectWritten(folder.Read("Morvalen.ini"), {"1", "123", "", "-1", "0", "0", "0", "0", "1", "0", "ab", "0"});
   }
@@ -277,41 +219,27 @@ TEST_F(SettingDialogTest, CancelEscAndTheCloseBoxWriteNothing) {
   const std::string prepared = "[Morvalen]\r\nExecCheck=0\r\nHour=9\r\nTimerFlag=8\r\n";
   const struct {
     const char* way;
-    int id;
-    UINT message;
-    WPARAM wParam;
-  } ways[] = {{"cancel button", IDCANCEL, BM_CLICK, 0},
-              {"Esc in a field", IDC_EDIT_HOUR1, WM_KEYDOWN, VK_ESCAPE},
-              {"close box", 0, WM_SYSCOMMAND, SC_CLOSE}};
+    DialogInput input;
+  } ways[] = {{"cancel button", kClickCancel},
+              {"Esc in a field", {IDC_EDIT_HOUR1, WM_KEYDOWN, VK_ESCAPE}},
+              {"close box", {0, WM_SYSCOMMAND, SC_CLOSE}}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
     folder.Write("Morvalen.ini", prepared);
     TestSettingDlg dialog(ini);
-    HWND hwnd = nullptr;
-    ModalScript script;
-    script
-        .Then([&] {
-          hwnd = dialog.m_hWnd;
-          SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT1, BM_CLICK, 0, 0);
-          SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "17");
-          SetFocus(GetDlgItem(hwnd, IDC_EDIT_HOUR1));
-          return true;
-        })
-        .Then(Post(&hwnd, way.id, way.message, way.wParam));
-    EXPECT_EQ(dialog.Run(script), IDCANCEL);
+    const auto change = [](HWND hwnd) {
+      SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT1, BM_CLICK, 0, 0);
+      SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "17");
+      SetFocus(GetDlgItem(hwnd, IDC_EDIT_HOUR1));
+    };
+    EXPECT_EQ(LookAndClose(dialog, change, way.input), IDCANCEL);
     EXPECT_EQ(folder.Read("Morvalen.ini"), prepared);
     EXPECT_FALSE(dialog.TouchedFile());
 
     // The next opening shows the file again, not the discarded changes.
     TestSettingDlg again(ini);
-    ModalScript look;
-    look.Then([&] {
-          hwnd = again.m_hWnd;
-          ExpectSlot(hwnd, 0, {0, "9", "0", 0, 0});
-          return true;
-        })
-        .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
-    EXPECT_EQ(again.Run(look), IDCANCEL);
+    const auto look = [](HWND hwnd) { ExpectSlot(hwnd, 0, {0, "9", "0", 0, 0}); };
+    EXPECT_EQ(LookAndClose(again, look, kClickCancel), IDCANCEL);
   }
 }
 
@@ -332,15 +260,8 @@ TEST_F(SettingDialogTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
           SetDlgItemTextA(hwnd, IDC_EDIT_HOUR1, "6");
           return true;
         })
-        .Then(Post(&hwnd, IDOK, BM_CLICK))
-        .Then([&] {
-          const auto boxes = OtherDialogs(hwnd);
-          if (boxes.empty()) return false;
-          box = boxes[0];
-          EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), hwnd) << "the box is owned by the dialog";
-          PostMessageA(box.hwnd, WM_COMMAND, IDOK, 0);
-          return true;
-        })
+        .Then(Post(&hwnd, kClickOk))
+        .Then(AnswerBox(IDOK, &box, &hwnd))
         .Then([&] {
           if (!OtherDialogs(hwnd).empty()) return false;
           EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "the dialog is still open";
@@ -354,6 +275,7 @@ TEST_F(SettingDialogTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
           return true;
         });
     const INT_PTR result = dialog.Run(script);
+    EXPECT_EQ(box.owner, hwnd) << "the box is owned by the dialog";
     EXPECT_TRUE(dialog.TouchedFile()) << "a failed save may have written its first keys";
     EXPECT_EQ(box.caption, "Morvalen - Error");
     EXPECT_NE(box.text.find("設定を保存できませんでした"), std::string::npos) << box.text;
@@ -378,18 +300,16 @@ TEST_F(SettingDialogTest, APathThatCannotBeFormedIsReportedAndNothingIsTouched) 
     SCOPED_TRACE(c.result);
     TestSettingDlg dialog(ini, c.result);
     ThreadDialog box = {};
-    HWND owner = nullptr;
+    HWND shown = nullptr;
     ModalScript script;
-    script.Then([&] {
-      const auto boxes = OtherDialogs(dialog.m_hWnd);
-      if (boxes.empty()) return false;
-      box = boxes[0];
-      owner = GetWindow(box.hwnd, GW_OWNER);
-      EXPECT_EQ(owner, dialog.m_hWnd);
-      PostMessageA(box.hwnd, WM_COMMAND, IDOK, 0);
-      return true;
-    });
+    script
+        .Then([&] {
+          shown = dialog.m_hWnd;
+          return true;
+        })
+        .Then(AnswerBox(IDOK, &box, &shown));
     EXPECT_EQ(dialog.Run(script), IDCANCEL);
+    EXPECT_EQ(box.owner, shown);
     EXPECT_EQ(box.caption, "Morvalen - Error");
     EXPECT_EQ(box.text, c.text);
     EXPECT_FALSE(folder.Exists("Morvalen.ini"));
@@ -397,62 +317,35 @@ TEST_F(SettingDialogTest, APathThatCannotBeFormedIsReportedAndNothingIsTouched) 
   }
 }
 
-// A window of the framework that records the opening notices it gets.
-class NoticeWindow : public CWnd {
- public:
-  NoticeWindow() {
-    CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr);
-  }
-  std::vector<std::pair<WPARAM, HWND>> notices;
-
- protected:
-  LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam) {
-    notices.push_back({wParam, reinterpret_cast<HWND>(lParam)});
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(NoticeWindow, CWnd)
-  ON_MESSAGE(WM_SETTINGDLG_OPENED, OnSettingDlgOpened)
-END_MESSAGE_MAP()
-
 class TestApp : public CWinApp {};
 
 TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
-  NoticeWindow owner;
+  NoticeWindow owner(WM_SETTINGDLG_OPENED);
   ASSERT_NE(owner.m_hWnd, nullptr);
   {
     TestSettingDlg dialog(ini, SETTINGS_PATH_OK, &owner);
     HWND hwnd = nullptr;
-    ModalScript script;
-    script
-        .Then([&] {
-          hwnd = dialog.m_hWnd;
+    LookAndClose(
+        dialog,
+        [&](HWND shown) {
+          hwnd = shown;
           EXPECT_EQ(owner.notices.size(), 1u) << "the notice is sent while the dialog initialises";
-          return true;
-        })
-        .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
-    dialog.Run(script);
+        },
+        kClickCancel);
     ASSERT_EQ(owner.notices.size(), 1u);
-    EXPECT_EQ(owner.notices[0].first, 0u);
-    EXPECT_EQ(owner.notices[0].second, hwnd);
+    EXPECT_EQ(owner.notices[0].wParam, 0u);
+    EXPECT_EQ(owner.notices[0].dialog, hwnd);
   }
   // Without a parent the dialog belongs to the main window, which hears of it.
   TestApp app;
   app.m_pMainWnd = &owner;
   TestSettingDlg dialog(ini);
   HWND hwnd = nullptr;
-  ModalScript script;
-  script.Then([&] {
-          hwnd = dialog.m_hWnd;
-          return true;
-        })
-      .Then(Post(&hwnd, IDCANCEL, BM_CLICK));
-  dialog.Run(script);
+  LookAndClose(
+      dialog, [&](HWND shown) { hwnd = shown; }, kClickCancel);
   app.m_pMainWnd = nullptr;
   ASSERT_EQ(owner.notices.size(), 2u);
-  EXPECT_EQ(owner.notices[1].second, hwnd);
+  EXPECT_EQ(owner.notices[1].dialog, hwnd);
 }
 
 }  // namespace
