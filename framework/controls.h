@@ -20,14 +20,14 @@ class CComboBox : public CWnd {
   // CB_ERR (-1) when no entry is selected.
   int GetCurSel() const { return static_cast<int>(::SendMessageW(m_hWnd, CB_GETCURSEL, 0, 0)); }
   // An index outside the list clears the selection and gives CB_ERR.
-  int SetCurSel(int index) { return static_cast<int>(::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0)); }
+  int SetCurSel(int index) {
+    return static_cast<int>(::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0));
+  }
 };
 
 class CSpinButtonCtrl : public CWnd {
  public:
-  void SetRange(short lower, short upper) {
-    ::SendMessageW(m_hWnd, UDM_SETRANGE, 0, MAKELPARAM(upper, lower));
-  }
+  void SetRange(short lower, short upper) { ::SendMessageW(m_hWnd, UDM_SETRANGE, 0, MAKELPARAM(upper, lower)); }
 };
 
 // A menu. One loaded by LoadMenu belongs to this object and is destroyed

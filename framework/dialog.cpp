@@ -23,9 +23,9 @@ void EnsureCommonControls() {
   if (done) return;
   typedef BOOL(WINAPI * InitFunction)(const INITCOMMONCONTROLSEX*);
   const HMODULE library = ::LoadLibraryW(L"comctl32.dll");
-  const InitFunction init =
-      library ? reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(::GetProcAddress(library, "InitCommonControlsEx")))
-              : nullptr;
+  const InitFunction init = library ? reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(
+                                          ::GetProcAddress(library, "InitCommonControlsEx")))
+                                    : nullptr;
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   done = init != nullptr && init(&controls) != FALSE;
 }
@@ -57,9 +57,7 @@ BOOL ExecuteDlgInit(HWND dialog, HINSTANCE module, UINT templateId) {
   return complete && wellFormed;
 }
 
-void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-  control.m_hWnd = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
-}
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) { control.m_hWnd = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id); }
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDOK, OnOK)

@@ -45,8 +45,7 @@ struct IsHandler : std::false_type {};
 template <class C, class Sig>
 struct IsHandler<Sig C::*, Sig> : std::true_type {};
 
-#define FRAMEWORK_REQUIRE_HANDLER(Sig, what) \
-  static_assert(::framework::IsHandler<decltype(F), Sig>::value, what)
+#define FRAMEWORK_REQUIRE_HANDLER(Sig, what) static_assert(::framework::IsHandler<decltype(F), Sig>::value, what)
 
 template <class T, auto F>
 LRESULT VoidThunk(CCmdTarget* target, WPARAM, LPARAM) {
@@ -98,16 +97,16 @@ LRESULT InitMenuPopupThunk(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
 }  // namespace framework
 
 // In the class body; the table itself goes in the class's source file.
-#define DECLARE_MESSAGE_MAP()                                 \
- protected:                                                   \
-  static const ::framework::MessageMap* GetThisMessageMap();  \
+#define DECLARE_MESSAGE_MAP()                                \
+ protected:                                                  \
+  static const ::framework::MessageMap* GetThisMessageMap(); \
   const ::framework::MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                 \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                   \
   const ::framework::MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const ::framework::MessageMap* theClass::GetThisMessageMap() {                               \
-    using ThisClass [[maybe_unused]] = theClass;                                               \
-    using TheBaseClass = baseClass;                                                            \
+  const ::framework::MessageMap* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                                 \
+    using TheBaseClass = baseClass;                                                              \
     static const ::framework::MessageMapEntry entries[] = {
 // clang-format off
 #define END_MESSAGE_MAP()                                                                 \
@@ -117,8 +116,7 @@ LRESULT InitMenuPopupThunk(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
   }
 // clang-format on
 
-#define ON_COMMAND(id, memberFxn) \
-  {WM_COMMAND, 0, (id), &::framework::VoidThunk<ThisClass, &ThisClass::memberFxn>},
+#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, (id), &::framework::VoidThunk<ThisClass, &ThisClass::memberFxn>},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
   {WM_COMMAND, ::framework::kCodeUpdateCommandUi, (id), &::framework::UpdateThunk<ThisClass, &ThisClass::memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) \

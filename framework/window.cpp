@@ -100,8 +100,8 @@ void CWnd::Detach() {
   PostNcDestroy();
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, void* param) {
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, void* param) {
   CREATESTRUCTA cs = {};
   cs.dwExStyle = exStyle;
   cs.lpszClass = className;

@@ -49,8 +49,8 @@ class CWnd : public CCmdTarget {
   // AfxRegisterWndClass). Runs PreCreateWindow first; WM_CREATE and its
   // handler run inside. FALSE when the window was not created; a frame has
   // then already been freed.
-  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                int width, int height, HWND parent, HMENU menu, void* param = nullptr);
+  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                int height, HWND parent, HMENU menu, void* param = nullptr);
   BOOL DestroyWindow();
 
   BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }

@@ -240,9 +240,8 @@ void Run::Perform() {
         const char* section;
         int csidl;
         int count;
-      } kinds[] = {
-          {choices_.desktopLinks, texts::kStatusDesktop, install::kSectionDesktop, CSIDL_DESKTOP, desktop},
-          {choices_.startupLinks, texts::kStatusStartup, install::kSectionStartup, CSIDL_STARTUP, startup}};
+      } kinds[] = {{choices_.desktopLinks, texts::kStatusDesktop, install::kSectionDesktop, CSIDL_DESKTOP, desktop},
+                   {choices_.startupLinks, texts::kStatusStartup, install::kSectionStartup, CSIDL_STARTUP, startup}};
       for (const auto& kind : kinds) {
         if (!kind.checked) continue;
         progress_.Status(kind.status);
@@ -263,7 +262,8 @@ void Run::Perform() {
 // The dialog's status label and progress bar.
 class DialogProgress : public InstallProgress {
  public:
-  explicit DialogProgress(HWND dialog) : status_(GetDlgItem(dialog, IDC_STATUS)), bar_(GetDlgItem(dialog, IDC_PROGRESS)) {}
+  explicit DialogProgress(HWND dialog)
+      : status_(GetDlgItem(dialog, IDC_STATUS)), bar_(GetDlgItem(dialog, IDC_PROGRESS)) {}
   void Status(const char* text) override { winsvc::ShowText(status_, text); }
   void SetStep(int step) override { SendMessageW(bar_, PBM_SETSTEP, step, 0); }
   void Step() override { SendMessageW(bar_, PBM_STEPIT, 0, 0); }

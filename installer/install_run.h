@@ -30,7 +30,6 @@ struct ProposedFolder {
 };
 void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& proposed);
 
-
 // Where a run shows how far it is: the dialog's status label and progress
 // bar. The silent command shows nothing and keeps the defaults.
 class InstallProgress {

@@ -319,8 +319,8 @@ bool CreateMainFrame(CWinApp& app, CMainFrame* frame) {
   // The main window before it exists: its creation, and a settings dialog
   // opened during it, already find it as the owner.
   app.m_pMainWnd = frame;
-  if (!frame->CreateEx(WS_EX_TOOLWINDOW, className, app.m_pszAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
+  if (!frame->CreateEx(WS_EX_TOOLWINDOW, className, app.m_pszAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
     // The framework has freed the frame and cleared the pointer.
     return false;
   }

@@ -8,9 +8,7 @@ int32_t SettingsFile::ReadInt(const char* key, int32_t defaultValue) {
   return file_.ReadInt(kSettingsSection, key, defaultValue);
 }
 
-bool SettingsFile::WriteText(const char* key, const char* text) {
-  return file_.WriteText(kSettingsSection, key, text);
-}
+bool SettingsFile::WriteText(const char* key, const char* text) { return file_.WriteText(kSettingsSection, key, text); }
 
 SettingsPathResult FormSettingsPath(char (&path)[kSettingsPathSize]) {
   memset(path, 0, sizeof path);

@@ -114,8 +114,8 @@ bool IsReparsePoint(const char* path) {
 bool IsInUse(const char* path) {
   // Asks for writing without writing: an executable whose program runs, or
   // a file opened without write sharing, refuses it as a sharing violation.
-  const ScopedHandle file(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     NULL, OPEN_EXISTING, 0, NULL));
+  const ScopedHandle file(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                      OPEN_EXISTING, 0, NULL));
   if (file.IsValid()) return false;
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
@@ -126,7 +126,7 @@ namespace {
 // another program holds open can still be identified.
 bool ReadIdentity(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
   const ScopedHandle file(CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
   return file.IsValid() && GetFileInformationByHandle(file.Get(), identity) != FALSE;
 }
 

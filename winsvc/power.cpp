@@ -22,8 +22,7 @@ bool EnableShutdownPrivilege(HANDLE* token) {
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
   if (!LookupPrivilegeValueA(NULL, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return false;
-  return AdjustTokenPrivileges(*token, FALSE, &privileges, 0, NULL, NULL) != FALSE &&
-         GetLastError() == ERROR_SUCCESS;
+  return AdjustTokenPrivileges(*token, FALSE, &privileges, 0, NULL, NULL) != FALSE && GetLastError() == ERROR_SUCCESS;
 }
 
 bool ForceExitWindows(UINT flags) { return ExitWindowsEx(flags, 0) != FALSE; }

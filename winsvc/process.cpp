@@ -26,8 +26,8 @@ bool LoadCommonControls(DWORD classes) {
   // stays loaded for the life of the process.
   const HMODULE library = LoadLibraryA("comctl32.dll");
   if (library == NULL) return false;
-  const InitFunction init = reinterpret_cast<InitFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(library, "InitCommonControlsEx")));
+  const InitFunction init =
+      reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(GetProcAddress(library, "InitCommonControlsEx")));
   INITCOMMONCONTROLSEX controls = {sizeof controls, classes};
   return init != NULL && init(&controls) != FALSE;
 }

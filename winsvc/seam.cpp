@@ -7,9 +7,7 @@ namespace winsvc {
 
 bool SystemSeam::ReadLocalClock(int* hour, int* minute) { return winsvc::ReadLocalClock(hour, minute); }
 
-bool SystemSeam::NotifyTray(TrayCommand command, TrayIconData* data) {
-  return winsvc::NotifyTray(command, data);
-}
+bool SystemSeam::NotifyTray(TrayCommand command, TrayIconData* data) { return winsvc::NotifyTray(command, data); }
 
 UINT_PTR SystemSeam::StartTimer(HWND window, UINT_PTR id, UINT milliseconds) {
   return winsvc::StartTimer(window, id, milliseconds);

@@ -21,8 +21,7 @@ enum FolderPickResult {
 // The title is a code page 932 text. On FOLDER_PICKED the zeroed MAX_PATH
 // buffer holds the folder's path in the system's code page (empty when the
 // shell gives none); a path the A functions could not reach is refused.
-FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data,
-                            char (&path)[MAX_PATH]);
+FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data, char (&path)[MAX_PATH]);
 
 // The path of a special folder (CSIDL_DESKTOP, CSIDL_STARTUP) in a zeroed
 // MAX_PATH buffer; false when the shell does not know it.

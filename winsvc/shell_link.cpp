@@ -13,8 +13,7 @@ int CreateShellLink(const char* linkPath, const char* description, const char* t
   // A thread whose COM is set up otherwise can still make the link object.
   const ScopedComInit com;
   ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.OutVoid())))
-    return 0;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.OutVoid()))) return 0;
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return 0;
   if (FAILED(link->SetPath(targetPath)) || FAILED(link->SetDescription(description))) return 0;

@@ -11,17 +11,19 @@ namespace {
 
 FolderPickResult ToSystemPath(const wchar_t* widePath, char (&path)[MAX_PATH]) {
   switch (ConvertWide(widePath, SystemCodePage(), path, sizeof path)) {
-    case TEXT_CONVERTED: break;
-    case TEXT_NO_FORM: return FOLDER_PICK_NO_FORM;
-    case TEXT_TOO_LONG: return FOLDER_PICK_TOO_LONG;
+    case TEXT_CONVERTED:
+      break;
+    case TEXT_NO_FORM:
+      return FOLDER_PICK_NO_FORM;
+    case TEXT_TOO_LONG:
+      return FOLDER_PICK_TOO_LONG;
   }
   return FOLDER_PICKED;
 }
 
 }  // namespace
 
-FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data,
-                            char (&path)[MAX_PATH]) {
+FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data, char (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
   // The picker's documentation asks for COM on its thread. A thread that has
   // it already keeps it as it was.

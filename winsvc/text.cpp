@@ -56,9 +56,8 @@ WideText::WideText(const char* text, const SystemTextRuns& runs) : complete_(tru
     length += convert(text + at, static_cast<int>(total - at), kTextCodePage, length);
     return length + 1;
   };
-  const int length = each([&](const char* part, int bytes, UINT codePage, int) {
-    return Convert(part, bytes, codePage, nullptr, 0);
-  });
+  const int length =
+      each([&](const char* part, int bytes, UINT codePage, int) { return Convert(part, bytes, codePage, nullptr, 0); });
   text_.Reserve(static_cast<size_t>(length));
   complete_ = true;
   const int written = each([&](const char* part, int bytes, UINT codePage, int at) {

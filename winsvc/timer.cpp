@@ -4,9 +4,7 @@
 
 namespace winsvc {
 
-UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT milliseconds) {
-  return SetTimer(window, id, milliseconds, NULL);
-}
+UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT milliseconds) { return SetTimer(window, id, milliseconds, NULL); }
 
 bool StopTimer(HWND window, UINT_PTR id) { return KillTimer(window, id) != FALSE; }
 

@@ -17,22 +17,38 @@ const char kCauseClose[] = "）";
 
 const char* FailureLabel(FailureKind kind) {
   switch (kind) {
-    case FAILED_TARGET_EMPTY: return texts::kFailedTargetEmpty;
-    case FAILED_TARGET_TOO_LONG: return texts::kFailedTargetTooLong;
-    case FAILED_TARGET_NOT_IN_CODE_PAGE: return texts::kFailedTargetNotInCodePage;
-    case FAILED_TARGET_NOT_CREATED: return texts::kFailedTargetNotCreated;
-    case FAILED_TARGET_IS_LINK: return texts::kFailedTargetIsLink;
-    case FAILED_FILE_NOT_MOVED: return texts::kFailedFileNotMoved;
-    case FAILED_FILE_SAME: return texts::kFailedFileSame;
-    case FAILED_FILE_IN_LINK: return texts::kFailedFileInLink;
-    case FAILED_PROGRAM_RUNNING: return texts::kFailedProgramRunning;
-    case FAILED_PATH_TOO_LONG: return texts::kFailedPathTooLong;
-    case FAILED_ENTRY_TOO_LONG: return texts::kFailedEntryTooLong;
-    case FAILED_ENTRY_UNSAFE: return texts::kFailedEntryUnsafe;
-    case FAILED_TOO_MANY_ENTRIES: return texts::kFailedTooManyEntries;
-    case FAILED_NO_SPECIAL_FOLDER: return texts::kFailedNoSpecialFolder;
-    case FAILED_LINK_NOT_WRITTEN: return texts::kFailedLinkNotWritten;
-    case FAILED_ENTRY_NO_FORM: return texts::kFailedEntryNoForm;
+    case FAILED_TARGET_EMPTY:
+      return texts::kFailedTargetEmpty;
+    case FAILED_TARGET_TOO_LONG:
+      return texts::kFailedTargetTooLong;
+    case FAILED_TARGET_NOT_IN_CODE_PAGE:
+      return texts::kFailedTargetNotInCodePage;
+    case FAILED_TARGET_NOT_CREATED:
+      return texts::kFailedTargetNotCreated;
+    case FAILED_TARGET_IS_LINK:
+      return texts::kFailedTargetIsLink;
+    case FAILED_FILE_NOT_MOVED:
+      return texts::kFailedFileNotMoved;
+    case FAILED_FILE_SAME:
+      return texts::kFailedFileSame;
+    case FAILED_FILE_IN_LINK:
+      return texts::kFailedFileInLink;
+    case FAILED_PROGRAM_RUNNING:
+      return texts::kFailedProgramRunning;
+    case FAILED_PATH_TOO_LONG:
+      return texts::kFailedPathTooLong;
+    case FAILED_ENTRY_TOO_LONG:
+      return texts::kFailedEntryTooLong;
+    case FAILED_ENTRY_UNSAFE:
+      return texts::kFailedEntryUnsafe;
+    case FAILED_TOO_MANY_ENTRIES:
+      return texts::kFailedTooManyEntries;
+    case FAILED_NO_SPECIAL_FOLDER:
+      return texts::kFailedNoSpecialFolder;
+    case FAILED_LINK_NOT_WRITTEN:
+      return texts::kFailedLinkNotWritten;
+    case FAILED_ENTRY_NO_FORM:
+      return texts::kFailedEntryNoForm;
   }
   return "";
 }

@@ -183,8 +183,8 @@ void RemoveLastExtension(const CharRule& rule, char* name) {
   if (dot) *dot = '\0';
 }
 
-ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder,
-                            const char* entry, ShortcutPaths& paths) {
+ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder, const char* entry,
+                            ShortcutPaths& paths) {
   memset(&paths, 0, sizeof paths);
   if (specialFolder[0] == '\0') return SHORTCUT_NO_FOLDER;
 

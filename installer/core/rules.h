@@ -115,7 +115,7 @@ enum ShortcutResult {
   SHORTCUT_TOO_LONG,   // the link path or the link target would not fit
 };
 
-ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder,
-                            const char* entry, ShortcutPaths& paths);
+ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder, const char* entry,
+                            ShortcutPaths& paths);
 
 }  // namespace install

@@ -38,7 +38,8 @@ constexpr char kFailedTargetEmpty[] = "インストール先が指定されて�
 constexpr char kFailedTargetTooLong[] = "インストール先のパスが長すぎます";
 constexpr char kFailedTargetNotInCodePage[] = "インストール先にこのシステムで使えない文字があります";
 constexpr char kFailedTargetNotCreated[] = "インストール先のフォルダを作成できませんでした";
-constexpr char kFailedTargetIsLink[] = "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません";
+constexpr char kFailedTargetIsLink[] =
+    "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません";
 constexpr char kFailedFileNotMoved[] = "ファイルを移動できませんでした";
 constexpr char kFailedFileSame[] = "移動元と移動先が同じファイルです";
 constexpr char kFailedFileInLink[] = "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません";
@@ -58,8 +59,10 @@ constexpr char kFailedEntryNoForm[] = "この Windows の文字コードで表�
 // The boxes that refuse a proposed or chosen folder the system's code page
 // cannot hold; the folder field keeps what it had.
 constexpr char kRefusedCaption[] = "インストール先を使えません";
-constexpr char kDefaultPathNoForm[] = "setup.ini の DefaultPath「%s」はこの Windows の文字コードで表せないため使えません。インストール先を指定してください。";
-constexpr char kPickedNoForm[] = "選んだフォルダの名前にはこの Windows の文字コードで表せない文字があるため使えません。";
+constexpr char kDefaultPathNoForm[] =
+    "setup.ini の DefaultPath「%s」はこの Windows の文字コードで表せないため使えません。インストール先を指定してください。";
+constexpr char kPickedNoForm[] =
+    "選んだフォルダの名前にはこの Windows の文字コードで表せない文字があるため使えません。";
 constexpr char kPickedTooLong[] = "選んだフォルダのパスが長すぎるため使えません。";
 
 // Given as the cause when the system has no words for an error code.

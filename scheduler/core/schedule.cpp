@@ -10,8 +10,7 @@ namespace {
 // undefined in C++; unsigned wraps by definition, and the conversion back
 // below is exact for every bit pattern.
 int32_t ToSigned(uint32_t bits) {
-  return bits <= 0x7FFFFFFFu ? static_cast<int32_t>(bits)
-                             : -static_cast<int32_t>(~bits) - 1;
+  return bits <= 0x7FFFFFFFu ? static_cast<int32_t>(bits) : -static_cast<int32_t>(~bits) - 1;
 }
 int32_t Add(int32_t a, int32_t b) { return ToSigned(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 int32_t Sub(int32_t a, int32_t b) { return ToSigned(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
@@ -22,8 +21,8 @@ const int32_t kNoCandidate = -1;
 
 }  // namespace
 
-ScheduleDecision EvaluateSchedule(bool settingOpen, int hour, int minute,
-                                  const ScheduleSlot (&slots)[kSlotCount], int32_t fired) {
+ScheduleDecision EvaluateSchedule(bool settingOpen, int hour, int minute, const ScheduleSlot (&slots)[kSlotCount],
+                                  int32_t fired) {
   ScheduleDecision decision = {0, END_NONE, fired, TIP_SETTING_OPEN, 0, END_NONE};
   if (settingOpen) return decision;
 
@@ -62,20 +61,28 @@ ScheduleDecision EvaluateSchedule(bool settingOpen, int hour, int minute,
 
 const char* EndActionName(EndAction action) {
   switch (action) {
-    case END_RESTART: return texts::kActionRestart;
-    case END_SHUTDOWN: return texts::kActionShutdown;
-    case END_POWER_OFF: return texts::kActionPowerOff;
-    default: return "";
+    case END_RESTART:
+      return texts::kActionRestart;
+    case END_SHUTDOWN:
+      return texts::kActionShutdown;
+    case END_POWER_OFF:
+      return texts::kActionPowerOff;
+    default:
+      return "";
   }
 }
 
 unsigned EndActionExitFlags(EndAction action) {
   // EWX_FORCE 4 with EWX_REBOOT 2, EWX_SHUTDOWN 1 or EWX_POWEROFF 8.
   switch (action) {
-    case END_RESTART: return 6;
-    case END_SHUTDOWN: return 5;
-    case END_POWER_OFF: return 12;
-    default: return 0;
+    case END_RESTART:
+      return 6;
+    case END_SHUTDOWN:
+      return 5;
+    case END_POWER_OFF:
+      return 12;
+    default:
+      return 0;
   }
 }
 

@@ -39,16 +39,16 @@ enum TipOutcome {
 };
 
 struct ScheduleDecision {
-  int firedSlot;         // 1 to 3, or 0 when nothing fires
+  int firedSlot;  // 1 to 3, or 0 when nothing fires
   EndAction firedAction;
-  int32_t fired;         // the latch after this tick
+  int32_t fired;  // the latch after this tick
   TipOutcome tip;
   int32_t minutesLeft;   // TIP_COUNTDOWN only
   EndAction nextAction;  // TIP_COUNTDOWN only
 };
 
-ScheduleDecision EvaluateSchedule(bool settingOpen, int hour, int minute,
-                                  const ScheduleSlot (&slots)[kSlotCount], int32_t fired);
+ScheduleDecision EvaluateSchedule(bool settingOpen, int hour, int minute, const ScheduleSlot (&slots)[kSlotCount],
+                                  int32_t fired);
 
 // The name shown in the countdown: empty for a code that names no action.
 const char* EndActionName(EndAction action);

@@ -37,10 +37,10 @@ SlotView ViewOfSlot(const ScheduleSlot& slot);
 
 // One slot's controls as the dialog finds them when closed.
 struct SlotControls {
-  int check;               // the check box state
-  const char* hourText;    // the fields' texts, as fetched
+  int check;             // the check box state
+  const char* hourText;  // the fields' texts, as fetched
   const char* minuteText;
-  int selection;           // the selected list position, -1 for none
+  int selection;  // the selected list position, -1 for none
 };
 
 struct SlotTexts {

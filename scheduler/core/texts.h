@@ -38,8 +38,7 @@ constexpr char kStartupErrorNoProgramPath[] = "起動エラー\nプログラム�
 constexpr char kStartupErrorNoFolder[] = "起動エラー\nプログラムパスの取得失敗２";
 // A switch flipped from the menu could not be stored; the placeholder is
 // the settings file's path. The running state has flipped all the same.
-constexpr char kSwitchNotSavedFormat[] =
-    "設定を保存できませんでした\n%s\n\n次回の起動時には以前の設定が使われます";
+constexpr char kSwitchNotSavedFormat[] = "設定を保存できませんでした\n%s\n\n次回の起動時には以前の設定が使われます";
 // The middle click's question before an immediate power-off.
 constexpr char kPowerOffQuestion[] = "電源断を行います\nよろしいですか？";
 

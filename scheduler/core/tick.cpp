@@ -50,8 +50,7 @@ void RunTick(const TickFields& fields, TickPlatform& platform) {
   // A clock that cannot be read as local time decides nothing: no slot can
   // be matched safely, so the tray keeps its last tip and nothing fires.
   if (settingOpen || platform.ReadLocalClock(&hour, &minute)) {
-    const ScheduleDecision decision =
-        EvaluateSchedule(settingOpen, hour, minute, *fields.slots, *fields.fired);
+    const ScheduleDecision decision = EvaluateSchedule(settingOpen, hour, minute, *fields.slots, *fields.fired);
     if (decision.firedSlot != 0) ExecuteEndAction(decision.firedAction, fields.fired, platform);
     if (WriteTickTip(fields.tip, decision)) platform.UpdateTray();
   }

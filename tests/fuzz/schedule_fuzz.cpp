@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Require(platform.defaults == 1);
   Require(platform.stops <= 1 && platform.exits <= platform.stops && platform.trayUpdates <= 1);
-  Require(memchr(record, 0, kTipSize) != nullptr);                    // terminated in the field
-  Require(record[kTipSize] == 0x7E);                                   // and nothing past it
+  Require(memchr(record, 0, kTipSize) != nullptr);  // terminated in the field
+  Require(record[kTipSize] == 0x7E);                // and nothing past it
   Require(strlen(record) <= kTipSize - 1);
   Require(fired >= firedBefore && (fired == 0 || fired == 1));
   if (platform.stops == 1) {

@@ -24,6 +24,7 @@ std::vector<std::string> AllInCodePage(int codePage, const std::vector<std::stri
 }
 
 TEST(CodePages, TheTellingCharactersHaveTheBytesTheRowsNeed) {
+  // clang-format off
   const struct {
     int codePage;
     const char* character;
@@ -38,6 +39,7 @@ TEST(CodePages, TheTellingCharactersHaveTheBytesTheRowsNeed) {
       {65001, u8"語", "\xE8\xAA\x9E"},
       {65001, u8"𠀋", "\xF0\xA0\x80\x8B"},  // four bytes, the last a lead byte of 932
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(InCodePage(c.codePage, c.character), c.bytes) << c.codePage;
 }
 
@@ -68,6 +70,7 @@ TEST(CodePages, TheFolderChainFollowsTheCharacters) {
 // field both cut at a byte count) loses that character rather than taking
 // the appended separator into it.
 TEST(CodePages, ACutLastCharacterIsDropped) {
+  // clang-format off
   const struct {
     int codePage;
     std::string text;
@@ -80,6 +83,7 @@ TEST(CodePages, ACutLastCharacterIsDropped) {
       {65001, "C:\\a\xF0\xA0\x80", "C:\\a\\"},
       {65001, "C:\\a\xFF", "C:\\a\xFF\\"},  // no character at all, but not a cut one
   };
+  // clang-format on
   for (const auto& c : cases) {
     NoAbsolute none;
     install::TargetPath target;
@@ -115,6 +119,7 @@ TEST(CodePages, ShortcutNamesLoseTheirExtensionOnly) {
 }
 
 TEST(CodePages, AnEntryIsCheckedCharacterByCharacter) {
+  // clang-format off
   const struct {
     int codePage;
     std::string entry;
@@ -130,6 +135,7 @@ TEST(CodePages, AnEntryIsCheckedCharacterByCharacter) {
       {65001, u8"語:x", false},
       {65001, u8"𠀋\\..", false},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(install::IsEntryInsideTarget(RuleOf(c.codePage), InCodePage(c.codePage, c.entry).c_str()), c.inside)
         << c.codePage << " " << c.entry;
@@ -138,6 +144,7 @@ TEST(CodePages, AnEntryIsCheckedCharacterByCharacter) {
 // What the settings dialog writes for a field: at most three bytes, never
 // part of a character.
 TEST(CodePages, TheThreeByteCutSplitsNoCharacter) {
+  // clang-format off
   const struct {
     int codePage;
     std::string typed;
@@ -160,6 +167,7 @@ TEST(CodePages, TheThreeByteCutSplitsNoCharacter) {
       {65001, u8"𠀋", u8""},
       {65001, u8"a𠀋", u8"a"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.codePage << " " << c.typed);
     const std::string typed = InCodePage(c.codePage, c.typed);

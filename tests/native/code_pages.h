@@ -14,12 +14,18 @@ const int kCodePages[] = {932, 936, 949, 1252, 65001};
 
 inline const char* ConverterName(int codePage) {
   switch (codePage) {
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 65001: return "UTF-8";
-    default: return "CP1252";
+    case 932:
+      return "CP932";
+    case 936:
+      return "CP936";
+    case 949:
+      return "CP949";
+    case 950:
+      return "CP950";
+    case 65001:
+      return "UTF-8";
+    default:
+      return "CP1252";
   }
 }
 
@@ -28,12 +34,16 @@ inline const char* ConverterName(int codePage) {
 inline CharRule RuleOf(int codePage) {
   const uint8_t kWideLeads[] = {0x81, 0xFE};
   switch (codePage) {
-    case 932: return CharRule::CodePage932();
+    case 932:
+      return CharRule::CodePage932();
     case 936:
     case 949:
-    case 950: return CharRule::DoubleByte(kWideLeads, sizeof kWideLeads);
-    case 65001: return CharRule::Utf8();
-    default: return CharRule::SingleByte();
+    case 950:
+      return CharRule::DoubleByte(kWideLeads, sizeof kWideLeads);
+    case 65001:
+      return CharRule::Utf8();
+    default:
+      return CharRule::SingleByte();
   }
 }
 

@@ -70,7 +70,8 @@ TEST(EntryNames, TheLastPartInAnyCase) {
       // 0x4D belongs to a double-byte character and is no "M".
       {"\x83\x4Dorvalen.exe", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(install::EntryNamesFile(kCp932, c.entry, texts::kProgramFile), c.names) << c.entry;
+  for (const auto& c : cases)
+    EXPECT_EQ(install::EntryNamesFile(kCp932, c.entry, texts::kProgramFile), c.names) << c.entry;
 }
 
 TEST(Report, ACauseFollowsItsLineInBrackets) {
@@ -78,10 +79,10 @@ TEST(Report, ACauseFollowsItsLineInBrackets) {
   report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe", "ディスクがいっぱいです。");
   report.Add(install::FAILED_TARGET_NOT_CREATED, "", "アクセスが拒否されました。");
   report.Add(install::FAILED_FILE_IN_LINK, "sub\\x.txt");
-  EXPECT_EQ(std::string(report.text()),
-            std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
-                "：tool.exe（ディスクがいっぱいです。）\r\n" + texts::kFailedTargetNotCreated +
-                "（アクセスが拒否されました。）\r\n" + texts::kFailedFileInLink + "：sub\\x.txt");
+  EXPECT_EQ(std::string(report.text()), std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
+                                            "：tool.exe（ディスクがいっぱいです。）\r\n" +
+                                            texts::kFailedTargetNotCreated + "（アクセスが拒否されました。）\r\n" +
+                                            texts::kFailedFileInLink + "：sub\\x.txt");
 }
 
 TEST(Report, ALineWithItsCauseIsLeftOutWholeWhenItDoesNotFit) {
@@ -144,6 +145,7 @@ TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
 }
 
 TEST(CommandLine, AnythingElseIsNotUnderstood) {
+  // clang-format off
   const wchar_t* lines[] = {
       L"setup.exe /D=C:\\x",   L"setup.exe /S /X",    L"setup.exe /SD",      L"setup.exe /S /D C:\\x",
       L"setup.exe /?",         L"setup.exe S",        L"setup.exe /S /S",    L"setup.exe /D=x /S",
@@ -152,6 +154,7 @@ TEST(CommandLine, AnythingElseIsNotUnderstood) {
       // A quoted switch must close at the end of the line.
       L"setup.exe /S \"/D=C:\\x", L"setup.exe /S \"/D=C:\\x\" y", L"setup.exe /S \"/D",
   };
+  // clang-format on
   for (const wchar_t* line : lines)
     EXPECT_EQ(install::ParseSetupCommand(line).mode, install::SETUP_NOT_UNDERSTOOD) << line;
 }

@@ -77,6 +77,7 @@ TEST(CheckBox, StartsCheckedUnlessTheCountIsZero) {
 
 TEST(Centring, OnTheDesktopTruncatingTowardsZero) {
   const install::ScreenRect desktop = {0, 0, 1024, 768};
+  // clang-format off
   const struct {
     install::ScreenRect window;
     int32_t x, y;
@@ -88,6 +89,7 @@ TEST(Centring, OnTheDesktopTruncatingTowardsZero) {
       {{0, 0, 1024, 768}, 0, 0},
       {{0, 0, 100, 768 + 3}, 462, -1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const install::ScreenPoint origin = install::CenteredOrigin(desktop, c.window);
     EXPECT_EQ(origin.x, c.x) << c.window.right - c.window.left;
@@ -163,11 +165,13 @@ TEST(TargetPath, NormalisesByTheRule) {
 
 TEST(TargetPath, TheExamplesLengths) {
   FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"}});
+  // clang-format off
   const struct {
     const char* text;
     int32_t length;
   } cases[] = {{"C:\\Program Files\\App", 21}, {"C:\\Program Files\\App\\", 21}, {"\\\\srv\\share\\dir", 16},
                {".\\app", 12}};
+  // clang-format on
   for (const auto& c : cases) {
     install::TargetPath target;
     install::NormaliseTargetPath(kCp932, c.text, absolute, target);
@@ -176,10 +180,10 @@ TEST(TargetPath, TheExamplesLengths) {
 }
 
 TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
-  FakeAbsolute absolute(Answers{{".\\long", "C:\\" + Repeat('a', 256)},   // 259 bytes, no room for the backslash
-                         {".\\fits", "C:\\" + Repeat('a', 255)},   // 258 bytes
-                         {".\\empty", ""},
-                         {".\\huge", "C:\\" + Repeat('a', 300)}});  // fails to fit
+  FakeAbsolute absolute(Answers{{".\\long", "C:\\" + Repeat('a', 256)},  // 259 bytes, no room for the backslash
+                                {".\\fits", "C:\\" + Repeat('a', 255)},  // 258 bytes
+                                {".\\empty", ""},
+                                {".\\huge", "C:\\" + Repeat('a', 300)}});  // fails to fit
   const struct {
     std::string text;
     install::TargetResult result;
@@ -245,6 +249,7 @@ TEST(FolderChain, StepsOverDoubleByteCharacters) {
 }
 
 TEST(Progress, StepIsOneHundredOverTheSteps) {
+  // clang-format off
   const struct {
     int32_t length, files, desktop, startup;
     int32_t step;
@@ -256,6 +261,7 @@ TEST(Progress, StepIsOneHundredOverTheSteps) {
       // Counts that would overflow a 32-bit total.
       {259, INT32_MAX, INT32_MAX, INT32_MAX, 0},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(install::ProgressStep(c.length, c.files, c.desktop, c.startup), c.step)
         << c.length << " " << c.files << " " << c.desktop << " " << c.startup;
@@ -274,6 +280,7 @@ TEST(Progress, TheExampleRunReachesItsPositions) {
 }
 
 TEST(EntryKey, IsTheDecimalNumeralFrom1To999) {
+  // clang-format off
   const struct {
     int32_t n;
     const char* key;
@@ -281,6 +288,7 @@ TEST(EntryKey, IsTheDecimalNumeralFrom1To999) {
   } cases[] = {{1, "1", true},    {9, "9", true},     {10, "10", true}, {100, "100", true}, {999, "999", true},
                {0, "", false},    {-1, "", false},    {1000, "", false}, {INT32_MAX, "", false},
                {INT32_MIN, "", false}};
+  // clang-format on
   for (const auto& c : cases) {
     char key[install::kEntryKeySize];
     memset(key, 'x', sizeof key);
@@ -290,6 +298,7 @@ TEST(EntryKey, IsTheDecimalNumeralFrom1To999) {
 }
 
 TEST(Entry, NamesOnlyFilesInsideTheTarget) {
+  // clang-format off
   const struct {
     std::string entry;
     bool inside;
@@ -307,6 +316,7 @@ TEST(Entry, NamesOnlyFilesInsideTheTarget) {
       {"lpt9.log", false},        {"console", true},         {"com0", true},
       {"nul1", true},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(kCp932, c.entry.c_str()), c.inside) << c.entry;
 }
 
@@ -325,6 +335,7 @@ TEST(Join, RefusesWhatDoesNotFit) {
 }
 
 TEST(Extension, LastOneIsCutAsTheShellDoes) {
+  // clang-format off
   const struct {
     std::string name;
     std::string cut;
@@ -334,6 +345,7 @@ TEST(Extension, LastOneIsCutAsTheShellDoes) {
       {"dir\\f.txt", "dir\\f"}, {"", ""},
       {std::string(kSoft) + ".exe", kSoft},
   };
+  // clang-format on
   for (const auto& c : cases) {
     char name[kPathSize] = {};
     memcpy(name, c.name.data(), c.name.size());
@@ -360,7 +372,8 @@ TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
   };
   for (const auto& c : cases) {
     install::ShortcutPaths paths;
-    ASSERT_EQ(install::FormShortcut(kCp932, "C:\\Apps\\Tool\\", c.folder, c.entry, paths), install::SHORTCUT_OK) << c.entry;
+    ASSERT_EQ(install::FormShortcut(kCp932, "C:\\Apps\\Tool\\", c.folder, c.entry, paths), install::SHORTCUT_OK)
+        << c.entry;
     EXPECT_STREQ(paths.linkPath, c.link);
     EXPECT_STREQ(paths.linkTarget, c.target);
   }
@@ -368,7 +381,8 @@ TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
 
 TEST(Shortcut, RefusesAMissingFolderAndPathsThatDoNotFit) {
   const std::string longTarget = "C:\\" + Repeat('t', 230) + "\\";  // 234 bytes
-  const std::string longFolder = "C:\\" + Repeat('d', 250);          // 253 bytes, 254 with the backslash
+  const std::string longFolder = "C:\\" + Repeat('d', 250);         // 253 bytes, 254 with the backslash
+  // clang-format off
   const struct {
     std::string target, folder, entry;
     install::ShortcutResult result;
@@ -381,6 +395,7 @@ TEST(Shortcut, RefusesAMissingFolderAndPathsThatDoNotFit) {
       {"C:\\A\\", "C:\\" + Repeat('d', 256), "a", install::SHORTCUT_TOO_LONG},  // no room for the backslash
       {"C:\\A\\", "C:\\" + Repeat('d', 400), "a", install::SHORTCUT_TOO_LONG},
   };
+  // clang-format on
   for (const auto& c : cases) {
     install::ShortcutPaths paths;
     memset(&paths, 'x', sizeof paths);
@@ -414,7 +429,8 @@ TEST(Report, ListsEachFailureUnderTheHeading) {
 std::vector<std::string> MarkedSubjects(const install::FailureReport& report) {
   std::vector<std::string> subjects;
   const SystemTextRuns& runs = report.paths();
-  for (size_t i = 0; i < runs.count; ++i) subjects.emplace_back(report.text() + runs.runs[i].start, runs.runs[i].length);
+  for (size_t i = 0; i < runs.count; ++i)
+    subjects.emplace_back(report.text() + runs.runs[i].start, runs.runs[i].length);
   return subjects;
 }
 
@@ -451,9 +467,11 @@ TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   const std::string line = std::string("\r\n") + texts::kFailedLinkNotWritten + "：" + path;
   size_t lines = 0;
   for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
-  const std::string expected = std::string(texts::kFailedHeading) + "\r\n" +
-                               [&] { std::string all; for (size_t i = 0; i < lines; ++i) all += line; return all; }() +
-                               more;
+  const std::string expected = std::string(texts::kFailedHeading) + "\r\n" + [&] {
+    std::string all;
+    for (size_t i = 0; i < lines; ++i) all += line;
+    return all;
+  }() + more;
   EXPECT_GT(lines, 0u);
   EXPECT_LT(lines, 50u);
   EXPECT_EQ(text, expected);

@@ -29,6 +29,7 @@ std::string Countdown(const ScheduleDecision& d) {
   return text;
 }
 
+// clang-format off
 const Row kRows[] = {
     {"nothing on", 7, 0, false, 0, {kOff, kOff, kOff}, TIP_NO_SCHEDULE, "", 0, 0},
     {"setting open in the slot's minute", 7, 30, true, 0, {On(7, 30, 0), kOff, kOff}, TIP_SETTING_OPEN, "", 0, 0},
@@ -64,6 +65,7 @@ const Row kRows[] = {
     {"switched-off slot in its minute", 7, 30, false, 0, {{0, 7, 30, 0}, On(8, 0, 1), kOff}, TIP_COUNTDOWN,
      "あと30分後にシャットダウンします", 0, 0},
 };
+// clang-format on
 
 class ScheduleTable : public testing::TestWithParam<Row> {};
 
@@ -110,6 +112,7 @@ TEST(TipTexts, AreCodePage932Bytes) {
 // The texts only the frame shows, byte for byte: its comparisons are with
 // these same constants, so a text changed here would pass them all.
 TEST(FrameTexts, AreCodePage932Bytes) {
+  // clang-format off
   const struct {
     const char* name;
     const char* text;
@@ -125,6 +128,7 @@ TEST(FrameTexts, AreCodePage932Bytes) {
        "90dd92e882f095db91b682c582ab82dc82b982f182c582b582bd0a25730a0a8e9f89f182cc8b4e93ae8e9e82c982cd88c8914f82cc"
        "90dd92e882aa8e6782ed82ea82dc82b7"},
   };
+  // clang-format on
   for (const auto& t : texts) EXPECT_EQ(Hex(t.text, strlen(t.text)), t.bytes) << t.name;
 }
 
@@ -133,8 +137,10 @@ TEST(FrameTexts, AreCodePage932Bytes) {
 // bytes and the fixed parts 20: 44. The minutes-only form, reached by every
 // count below 60 including the negative ones, stays under it.
 TEST(TipTexts, CountdownNeverExceeds44Bytes) {
+  // clang-format off
   const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1441, -61, -60, -59, -1, 0, 1, 59, 60, 1439,
                               1440, INT32_MAX - 60, INT32_MAX - 8, INT32_MAX - 1, INT32_MAX};
+  // clang-format on
   size_t longest = 0;
   for (int32_t hour : extremes)
     for (int32_t minute : extremes)

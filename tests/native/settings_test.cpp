@@ -13,6 +13,7 @@ namespace {
 // Windows' profile functions, so what is checked is the load's defaults and
 // fields, on the values Windows would give.
 TEST(SettingsReading, SlotValuesFollowTheProfileRule) {
+  // clang-format off
   const struct {
     const char* text;  // nullptr: key missing
     int32_t expected;
@@ -21,6 +22,7 @@ TEST(SettingsReading, SlotValuesFollowTheProfileRule) {
       {"", 0},    {nullptr, 0},   {"  23", 23}, {"-", 0},    {"99", 99}, {"-5", -5},
       {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(missing)");
     MemoryProfile profile;

@@ -13,6 +13,7 @@ namespace {
 const CharRule kCp932 = CharRule::CodePage932();
 
 TEST(ViewOfSlot, ShowsEveryValueAsRead) {
+  // clang-format off
   const struct {
     ScheduleSlot slot;
     int check;
@@ -32,10 +33,11 @@ TEST(ViewOfSlot, ShowsEveryValueAsRead) {
       {{-1, 0, 0, 0}, 1, "0", "0", 0},
       {{1, INT32_MIN, INT32_MAX, INT32_MIN}, 1, "-2147483648", "2147483647", -1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const SlotView view = ViewOfSlot(c.slot);
-    SCOPED_TRACE(testing::Message() << "slot " << c.slot.enabled << "," << c.slot.hour << "," << c.slot.minute
-                                    << "," << c.slot.action);
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot.enabled << "," << c.slot.hour << "," << c.slot.minute << ","
+                                    << c.slot.action);
     EXPECT_EQ(view.check, c.check);
     EXPECT_STREQ(view.hourText, c.hour);
     EXPECT_STREQ(view.minuteText, c.minute);
@@ -82,6 +84,7 @@ TEST(TextsOfSlot, WritesTheControlsAsTheyStand) {
 // The sources are UTF-8 and built as code page 932, so these literals are
 // the bytes the dialog's fields give.
 TEST(CutLength, NeverSplitsADoubleByteCharacter) {
+  // clang-format off
   const struct {
     const char* text;
     const char* kept;
@@ -99,6 +102,7 @@ TEST(CutLength, NeverSplitsADoubleByteCharacter) {
       {"\x81", "\x81"},        // a lone lead byte at the end is kept as it is
       {"ab\x81", "ab\x81"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(std::string(c.text, CutLength(kCp932, c.text, kFieldTextMaxBytes)), c.kept);
@@ -134,8 +138,8 @@ TEST(WriteSlotTexts, WritesTheTwelveKeysInOrder) {
                                        Texts("0", "", "ab", "-1")};
   EXPECT_EQ(WriteSlotTexts(profile, texts), nullptr);
   const std::vector<MemoryProfile::Entry> expected = {
-      {"ExecCheck", "1"},  {"Hour", "23"}, {"Min", "30"},  {"Mode", "2"},   {"ExecCheck2", "0"}, {"Hour2", "7"},
-      {"Min2", "0"},       {"Mode2", "1"}, {"ExecCheck3", "0"}, {"Hour3", ""}, {"Min3", "ab"}, {"Mode3", "-1"}};
+      {"ExecCheck", "1"}, {"Hour", "23"}, {"Min", "30"},       {"Mode", "2"}, {"ExecCheck2", "0"}, {"Hour2", "7"},
+      {"Min2", "0"},      {"Mode2", "1"}, {"ExecCheck3", "0"}, {"Hour3", ""}, {"Min3", "ab"},      {"Mode3", "-1"}};
   ASSERT_EQ(profile.writes.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(profile.writes[i].key, expected[i].key) << i;

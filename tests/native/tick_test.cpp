@@ -48,6 +48,7 @@ struct TickCase {
 
 const std::string kNoSchedule = std::string("tray ") + texts::kTipNoSchedule;
 
+// clang-format off
 const TickCase kCases[] = {
     {"firing", FLAG_TIMER_WATCH, 7, 30, true, {On(7, 30, END_POWER_OFF), kOff, kOff},
      {"clock", "stop timer", "exit 12", kNoSchedule, "default"}, 1},
@@ -62,6 +63,7 @@ const TickCase kCases[] = {
     {"unreadable clock decides nothing", FLAG_TIMER_WATCH, 7, 30, false, {On(7, 30, END_RESTART), kOff, kOff},
      {"clock", "default"}, 0},
 };
+// clang-format on
 
 class TickSequence : public testing::TestWithParam<TickCase> {};
 

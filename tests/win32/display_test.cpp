@@ -37,10 +37,14 @@ std::wstring WideText(HWND window) {
 // A folder name beyond ASCII that the running system's code page holds.
 std::wstring LocalName() {
   switch (GetACP()) {
-    case 932: return L"ソフト";
-    case 936: return L"程序软件";
-    case 949: return L"프로그램";
-    default: return L"Café";
+    case 932:
+      return L"ソフト";
+    case 936:
+      return L"程序软件";
+    case 949:
+      return L"프로그램";
+    default:
+      return L"Café";
   }
 }
 
@@ -82,6 +86,7 @@ Box ReadBox(const std::function<INT_PTR()>& show, int answer = IDOK, HWND owner 
 // ---- The one conversion ------------------------------------------------
 
 TEST(Texts, TheProgramsTextsReadAsWrittenOnAnySystem) {
+  // clang-format off
   const struct {
     const char* bytes;  // code page 932, as the programs hold them
     const wchar_t* shown;
@@ -94,6 +99,7 @@ TEST(Texts, TheProgramsTextsReadAsWrittenOnAnySystem) {
       {"", L"", true},
       {"ab\x82", L"ab", false},  // a lead byte without its trail
   };
+  // clang-format on
   for (const auto& c : cases) {
     const winsvc::WideText wide(c.bytes);
     EXPECT_EQ(std::wstring(wide).substr(0, wcslen(c.shown)), c.shown);
@@ -111,7 +117,8 @@ TEST(Texts, APathInAMessageShowsFromTheSystemsCodePage) {
   SystemTextRuns runs;
   FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {SystemArg(path.c_str())}, &runs);
   const winsvc::WideText shown(text, runs);
-  EXPECT_EQ(std::wstring(shown), L"設定を保存できませんでした\n" + folder + L"\n\n次回の起動時には以前の設定が使われます");
+  EXPECT_EQ(std::wstring(shown),
+            L"設定を保存できませんでした\n" + folder + L"\n\n次回の起動時には以前の設定が使われます");
   EXPECT_TRUE(shown.complete());
   // Without its mark, the same path would be read as code page 932.
   if (GetACP() != 932) {
@@ -185,8 +192,8 @@ TEST_F(EditField, ACutNeverSplitsADoubleByteCharacter) {
 
 TEST(FrameworkText, ShowsTheProgramsTextsAndReadsTypedTextBack) {
   CWnd window;
-  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), texts::kTipSettingOpen, WS_OVERLAPPED, 0, 0, 10, 10,
-                              nullptr, nullptr));
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), texts::kTipSettingOpen, WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                              nullptr));
   EXPECT_EQ(WideText(window.m_hWnd), L"時刻・動作の設定中です") << "the window name";
   window.SetWindowText(texts::kTipWatchOff);
   EXPECT_EQ(WideText(window.m_hWnd), L"タイマ監視していません");
@@ -231,8 +238,15 @@ TEST(PopupMenu, ReadsAsStored) {
   ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
   CMenu* popup = menu.GetSubMenu(0);
   ASSERT_NE(popup, nullptr);
-  const wchar_t* items[] = {L"時刻・動作の設定", L"起動時に設定する", L"タイマ監視する", nullptr, L"サポートページへ",
-                            nullptr, L"バージョン情報", nullptr, L"終了"};
+  const wchar_t* items[] = {L"時刻・動作の設定",
+                            L"起動時に設定する",
+                            L"タイマ監視する",
+                            nullptr,
+                            L"サポートページへ",
+                            nullptr,
+                            L"バージョン情報",
+                            nullptr,
+                            L"終了"};
   ASSERT_EQ(popup->GetMenuItemCount(), 9);
   for (int i = 0; i < 9; ++i) {
     if (items[i] == nullptr) continue;
@@ -243,8 +257,8 @@ TEST(PopupMenu, ReadsAsStored) {
 }
 
 TEST(MessageBoxes, ThePowerOffQuestionAndAnErrorWithAPath) {
-  const Box question = ReadBox([] { return static_cast<INT_PTR>(AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL)); },
-                               IDCANCEL);
+  const Box question =
+      ReadBox([] { return static_cast<INT_PTR>(AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL)); }, IDCANCEL);
   EXPECT_EQ(question.caption, L"Morvalen");
   EXPECT_EQ(question.text, L"電源断を行います\nよろしいですか？");
 
@@ -255,7 +269,8 @@ TEST(MessageBoxes, ThePowerOffQuestionAndAnErrorWithAPath) {
   char text[512];
   SystemTextRuns runs;
   FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {SystemArg(path.c_str())}, &runs);
-  const Box error = ReadBox([&] { return static_cast<INT_PTR>(owner.MessageBox(text, runs, "Morvalen - Error", MB_OK)); });
+  const Box error =
+      ReadBox([&] { return static_cast<INT_PTR>(owner.MessageBox(text, runs, "Morvalen - Error", MB_OK)); });
   EXPECT_EQ(error.caption, L"Morvalen - Error");
   EXPECT_EQ(error.text, L"設定を保存できませんでした\n" + folder +
                             L"\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください");
@@ -366,8 +381,10 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
       },
       IDOK, dialog);
   EXPECT_EQ(box.caption, L"インストール未完了");
-  EXPECT_EQ(box.text, L"次の処理ができませんでした。\r\n\r\nファイルを移動できませんでした：missing.txt\r\n"
-                      L"インストール先のフォルダを作成できませんでした：" + target);
+  EXPECT_EQ(box.text,
+            L"次の処理ができませんでした。\r\n\r\nファイルを移動できませんでした：missing.txt\r\n"
+            L"インストール先のフォルダを作成できませんでした：" +
+                target);
 }
 
 TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) {

@@ -184,7 +184,8 @@ class FrameTest : public testing::Test {
 
 TEST_F(FrameTest, FirstStartWithoutFileWatchesAndReportsNoSchedule) {
   Start();
-  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray add 128 Morvalen", "start timer 1000", "tray modify 128 Morvalen"}));
+  EXPECT_EQ(seam_.calls,
+            (std::vector<std::string>{"tray add 128 Morvalen", "start timer 1000", "tray modify 128 Morvalen"}));
   const winsvc::TrayIconData& nid = frame_->trayIcon();
   EXPECT_EQ(nid.cbSize, 88u);
   EXPECT_EQ(nid.uID, 1u);
@@ -237,9 +238,10 @@ TEST_F(FrameTest, FiringMinuteStopsExitsThenUpdatesTheTray) {
   Click(WM_LBUTTONDOWN);
   EXPECT_EQ(IconShown(), "128");
   Tick();
-  EXPECT_EQ(seam_.calls, (std::vector<std::string>{std::string("stop timer"), std::string("tray modify 135 ") + texts::kTipWatchOff,
-                                                   "start timer 1000", std::string("tray modify 128 ") + texts::kTipWatchOff,
-                                                   std::string("tray modify 128 ") + texts::kTipNoSchedule}));
+  EXPECT_EQ(seam_.calls,
+            (std::vector<std::string>{std::string("stop timer"), std::string("tray modify 135 ") + texts::kTipWatchOff,
+                                      "start timer 1000", std::string("tray modify 128 ") + texts::kTipWatchOff,
+                                      std::string("tray modify 128 ") + texts::kTipNoSchedule}));
 }
 
 TEST_F(FrameTest, SwitchesFlipAndOnlyTheMenuWritesThem) {
@@ -250,12 +252,14 @@ TEST_F(FrameTest, SwitchesFlipAndOnlyTheMenuWritesThem) {
   EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
   EXPECT_FALSE(IniExists()) << "a left click changes the running state only";
 
+  // clang-format off
   const struct {
     UINT command;
     const char* key;
     const char* written;
   } steps[] = {{ID_TIMER_WATCH, "TimerFlag", "0"}, {ID_TIMER_WATCH, "TimerFlag", "8"},
                {ID_SET_ON_STARTUP, "CheckFlag", "4"}, {ID_SET_ON_STARTUP, "CheckFlag", "0"}};
+  // clang-format on
   for (const auto& step : steps) {
     Command(step.command);
     EXPECT_EQ(ReadIni(step.key), step.written) << step.key;
@@ -399,7 +403,7 @@ TEST_F(FrameTest, ExitDuringANestedLoopEndsTheLoopFirst) {
   WriteIni("Hour", "5");
   const struct {
     const char* loop;
-    UINT command;      // opens it, or 0 for the tray's right button
+    UINT command;  // opens it, or 0 for the tray's right button
   } loops[] = {{"settings dialog", ID_TIME_SETTING}, {"version box", ID_APP_ABOUT}, {"popup menu", 0}};
   const struct {
     const char* way;
@@ -418,8 +422,10 @@ TEST_F(FrameTest, ExitDuringANestedLoopEndsTheLoopFirst) {
             return true;
           })
           .Run([&] {
-            if (loop.command != 0) Command(loop.command);
-            else Click(WM_RBUTTONDOWN);
+            if (loop.command != 0)
+              Command(loop.command);
+            else
+              Click(WM_RBUTTONDOWN);
             return 0;
           });
       EXPECT_TRUE(::IsWindow(window_)) << "the handler that ran the loop returned to a live frame";
@@ -561,20 +567,21 @@ TEST_F(FrameTest, APathThatCannotBeFormedEndsStartUpWithItsBox) {
 TEST_F(FrameTest, AnIconTheShellRefusedIsAddedOnLaterTicks) {
   seam_.addsToRefuse = 3;
   Start();
-  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray add 128 Morvalen refused", "start timer 1000",
-                                                   "tray modify 128 Morvalen refused",
-                                                   "tray add 128 Morvalen refused"}));
+  EXPECT_EQ(seam_.calls,
+            (std::vector<std::string>{"tray add 128 Morvalen refused", "start timer 1000",
+                                      "tray modify 128 Morvalen refused", "tray add 128 Morvalen refused"}));
   seam_.calls.clear();
   for (int tick = 0; tick < 3; ++tick) Tick();
   const std::string tip = std::string(" 128 ") + texts::kTipNoSchedule;
-  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray modify" + tip + " refused", "tray add" + tip + " refused",
-                                                   "tray modify" + tip + " refused", "tray add" + tip,
-                                                   "tray modify" + tip}));
+  EXPECT_EQ(seam_.calls,
+            (std::vector<std::string>{"tray modify" + tip + " refused", "tray add" + tip + " refused",
+                                      "tray modify" + tip + " refused", "tray add" + tip, "tray modify" + tip}));
   EXPECT_TRUE(seam_.iconKnown);
 }
 
 // A shell that lost the icon without announcing a new taskbar.
 TEST_F(FrameTest, AnIconTheShellLostIsAddedAgainAtTheNextUpdate) {
+  // clang-format off
   const struct {
     const char* update;
     UINT button;  // a tray click, or 0 for a tick
@@ -587,13 +594,16 @@ TEST_F(FrameTest, AnIconTheShellLostIsAddedAgainAtTheNextUpdate) {
        {"stop timer", std::string("tray modify 135 ") + texts::kTipWatchOff + " refused",
         std::string("tray add 135 ") + texts::kTipWatchOff}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.update);
     Start();
     seam_.iconKnown = false;
     seam_.calls.clear();
-    if (c.button != 0) Click(c.button);
-    else Tick();
+    if (c.button != 0)
+      Click(c.button);
+    else
+      Tick();
     EXPECT_EQ(seam_.calls, c.calls);
     EXPECT_TRUE(seam_.iconKnown);
     Send(WM_CLOSE);

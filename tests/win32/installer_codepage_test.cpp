@@ -87,8 +87,8 @@ TEST(SystemCharRule, IsTheRuleTheSystemStepsBy) {
         << "byte " << byte;
 
   // The A functions' own walk over paths of the code page.
-  const wchar_t* texts[] = {L"C:\\Apps\\Café\\Morvalen", L"C:\\程序\\软件\\誠", L"C:\\ソフト\\濬", L"C:\\ｿﾌﾄ\\x",
-                            L"C:\\자료\\폴더", L"a\\b"};
+  const wchar_t* texts[] = {
+      L"C:\\Apps\\Café\\Morvalen", L"C:\\程序\\软件\\誠", L"C:\\ソフト\\濬", L"C:\\ｿﾌﾄ\\x", L"C:\\자료\\폴더", L"a\\b"};
   for (const wchar_t* text : texts) {
     std::string bytes;
     if (!InSystemCodePage(text, &bytes)) continue;
@@ -202,6 +202,7 @@ class CodePageInstallTest : public InstallFixture {
 
 // Folder chains whose names hold bytes that a rule of another code page
 // would take for, or take out of, a separator.
+// clang-format off
 const wchar_t* const kFolderChains[] = {
     L"Apps\\Café\\Morvalen",    // é is 0xE9 in 1252, a lead byte of 932
     L"程序\\软件\\Morvalen",    // 序 is D0 F2 in 936, F2 a lead byte of 932
@@ -210,6 +211,7 @@ const wchar_t* const kFolderChains[] = {
     L"자료\\폴더\\Morvalen",    // 949
     L"日本語\\𠀋\\Morvalen",    // four bytes in UTF-8
 };
+// clang-format on
 
 TEST_F(CodePageInstallTest, RunCreatesExactlyTheFolderChainWithTheFilesAndLinks) {
   int run = 0;
@@ -287,18 +289,19 @@ TEST_F(CodePageInstallTest, TheProposedFolderIsConvertedOrRefusedByName) {
 }
 
 TEST_F(CodePageInstallTest, FileAndLinkNamesAreConvertedOrRefusedByName) {
+  // clang-format off
   const struct {
     const wchar_t* name;
     const wchar_t* link;
   } entries[] = {{L"tool.txt", L"tool.lnk"}, {L"ツール.txt", L"ツール.lnk"}, {L"ｿﾌﾄ.txt", L"ｿﾌﾄ.lnk"},
                  {L"濬.txt", L"濬.lnk"}};
+  // clang-format on
   int run = 0;
   for (const auto& entry : entries) {
     SCOPED_TRACE(Narrow(entry.name));
     std::string inDescription;
     ASSERT_TRUE(Encode(entry.name, 932, &inDescription));
-    Describe("[FILES]\r\nCount=1\r\n1=" + inDescription + "\r\n[DESKTOP]\r\nCount=1\r\n1=" + inDescription +
-             "\r\n");
+    Describe("[FILES]\r\nCount=1\r\n1=" + inDescription + "\r\n[DESKTOP]\r\nCount=1\r\n1=" + inDescription + "\r\n");
     const std::wstring source = Wide("package") + L"\\" + entry.name;
     WriteWide(source, "payload");
     services.failures.clear();

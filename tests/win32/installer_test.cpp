@@ -168,6 +168,7 @@ TEST_F(InstallerTest, DialogStartsFromTheDescription) {
 TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
   Describe("");
   HWND dialog = OpenDialog();
+  // clang-format off
   const struct {
     int id;
     const char* className;
@@ -176,6 +177,7 @@ TEST_F(InstallerTest, DialogControlsFollowTheTemplate) {
                   {IDC_DESKTOP_LINK, "Button", "デスクトップにショートカットを作成"}, {IDC_STARTUP_LINK, "Button", "スタートアップに登録"},
                   {IDC_PROGRESS, "msctls_progress32", nullptr}, {IDC_STATUS, "Static", ""},
                   {IDOK, "Button", "インストール"},          {IDCANCEL, "Button", "キャンセル"}};
+  // clang-format on
   // The tab order is the template order: walking the children from the
   // label gives the controls in turn.
   HWND child = GetWindow(dialog, GW_CHILD);
@@ -284,6 +286,7 @@ TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
 }
 
 TEST_F(InstallerTest, ClearedBoxesAndNoFilesSkipTheirPhases) {
+  // clang-format off
   const struct {
     const char* name;
     const char* ini;
@@ -301,6 +304,7 @@ TEST_F(InstallerTest, ClearedBoxesAndNoFilesSkipTheirPhases) {
       {"negative count", "[DESKTOP]\r\nCount=-1\r\n", true, false,
        {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusDesktop}, 0},
   };
+  // clang-format on
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -392,7 +396,8 @@ struct Clicker {
       PostMessageA(field, WM_KEYUP, VK_RETURN, 0xC0000001);
       return;
     }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
   }
 };
 std::string Clicker::folderText;
@@ -441,6 +446,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
   HANDLE held = INVALID_HANDLE_VALUE;
   const std::string target = folder.File("target");
   const std::string deep = folder.File(std::string(200, 'd'));  // leaves too little room for a long entry
+  // clang-format off
   const Row rows[] = {
       {"source missing", target, false, "Count=2\r\n1=absent.exe\r\n2=tool.exe\r\n", [] {},
        {std::string(texts::kFailedFileNotMoved) + "：absent.exe" + Cause(ERROR_FILE_NOT_FOUND)}, {}},
@@ -481,6 +487,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
        [&] { services.desktop = folder.File("no-such-folder"); },
        {std::string(texts::kFailedLinkNotWritten) + "：" + folder.File("no-such-folder\\tool.lnk")}, {}},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     // A fresh package each time: tool.exe, and the description.
@@ -715,7 +722,8 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
       EXPECT_EQ(ReadWholeFile(row.folderText + "\\t"), "tiny");
     } else {
       EXPECT_EQ(exitCode, 1);
-      EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetTooLong) + "：" + row.folderText + "\\")) << services.failures;
+      EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetTooLong) + "：" + row.folderText + "\\"))
+          << services.failures;
       EXPECT_EQ(services.failures.find(texts::kFailedTargetNotCreated), std::string::npos) << services.failures;
       EXPECT_EQ(folder.Read("package\\t"), "tiny");
     }
@@ -754,8 +762,7 @@ HWND WindowWatch::messageRoot = NULL;
 class SilentSetupTest : public GuardedMoveTest {
  protected:
   int Run(const std::wstring& arguments) {
-    return RunSetupCommand(GetModuleHandleA(NULL), (L"\"C:\\some where\\setup.exe\" " + arguments).c_str(),
-                           &services);
+    return RunSetupCommand(GetModuleHandleA(NULL), (L"\"C:\\some where\\setup.exe\" " + arguments).c_str(), &services);
   }
   std::vector<std::string> PackageNames() { return SortedNames(package); }
 };
@@ -938,8 +945,8 @@ TEST(SameFile, RecognisesOneFileByAnySpelling) {
 
 // The extension rule of the shortcut names must cut as the shell's own does.
 TEST(ShortcutName, ExtensionIsCutLikeTheShell) {
-  const char* names[] = {"tool.exe", "readme", "a.b.c", ".hidden", "tool.", "a.b c", "a b.c", "dir.x\\file",
-                         "dir\\f.txt", "", "ソフト.exe", "ソ.x", "x.ソ", "a..b", "a. b", "表.ｿ"};
+  const char* names[] = {"tool.exe",   "readme", "a.b.c",      ".hidden", "tool.", "a.b c", "a b.c", "dir.x\\file",
+                         "dir\\f.txt", "",       "ソフト.exe", "ソ.x",    "x.ソ",  "a..b",  "a. b",  "表.ｿ"};
   for (const char* name : names) {
     char ours[MAX_PATH] = {};
     char shell[MAX_PATH] = {};

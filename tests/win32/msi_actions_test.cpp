@@ -23,19 +23,18 @@ void DrainQueue() {
 class FrameworkWindow : public CWnd {
  public:
   explicit FrameworkWindow(const char* caption) {
-    const char* className = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
-                                                reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
-                                                ::LoadIconA(nullptr, IDI_APPLICATION));
-    CreateEx(WS_EX_TOOLWINDOW, className, caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
+    const char* className =
+        AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                            ::LoadIconA(nullptr, IDI_APPLICATION));
+    CreateEx(WS_EX_TOOLWINDOW, className, caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+             CW_USEDEFAULT, nullptr, nullptr);
   }
 };
 
 // A window of a system class, captioned as given.
 struct SystemWindow {
   SystemWindow(const char* className, const char* caption)
-      : hwnd(::CreateWindowExA(0, className, caption, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                               nullptr)) {}
+      : hwnd(::CreateWindowExA(0, className, caption, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
   ~SystemWindow() {
     if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
   }
@@ -52,10 +51,12 @@ TEST(CloseRunning, KnowsTheFrameByItsCaptionAndItsFrameworkClass) {
     const char* caption;
   };
   // The program's message boxes bear the title too, in the dialog class.
+  // clang-format off
   const Case others[] = {
       {nullptr, "Morvalen - Error"}, {nullptr, "Morvalen2"}, {nullptr, "Morvale"}, {nullptr, ""},
       {nullptr, "morvalen"},         {"#32770", "Morvalen"}, {"STATIC", "Morvalen"},
   };
+  // clang-format on
   for (const Case& other : others) {
     SCOPED_TRACE(std::string(other.className ? other.className : "framework") + " \"" + other.caption + "\"");
     if (other.className == nullptr) {

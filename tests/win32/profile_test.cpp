@@ -26,12 +26,14 @@ TEST_F(ProfileFileTest, ReadsValueTextsByTheRule) {
   folder.Write("Morvalen.ini",
                "[Morvalen]\r\nA=-1\r\nB=08\r\nC=7x\r\nD=12ab\r\nE=ab\r\nF=+5\r\nG=\r\n[Other]\r\nH=3\r\n");
   winsvc::ProfileFile file(ini.c_str());
+  // clang-format off
   const struct {
     const char* key;
     int defaultValue;
     int expected;
   } cases[] = {{"A", 9, -1}, {"B", 9, 8}, {"C", 9, 7}, {"D", 9, 12}, {"E", 9, 0},
                {"F", 9, 5},  {"G", 9, 9}, {"H", 9, 9}, {"missing", 9, 9}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(file.ReadInt("Morvalen", c.key, c.defaultValue), c.expected) << c.key;
   EXPECT_EQ(file.ReadInt("NoSection", "A", 4), 4);
   EXPECT_EQ(winsvc::ProfileFile(folder.File("absent.ini").c_str()).ReadInt("Morvalen", "A", 1), 1);
@@ -40,9 +42,10 @@ TEST_F(ProfileFileTest, ReadsValueTextsByTheRule) {
 // The in-memory profile of the portable tests must read every value as
 // Windows does, or those tests prove nothing.
 TEST_F(ProfileFileTest, InMemoryRuleReadsLikeWindows) {
-  const char* values[] = {"-1", "08", "7x", "12ab", "ab", "+5", "", " 7", "\t-3", "-", "+", "--1", "1-", "0",
-                          "-0", "23", "2147483647", "-2147483648", "2147483648", "4294967297", "99 9",
-                          "１２", "\x82\x50", "7.5", "1e3"};
+  const char* values[] = {"-1",   "08",       "7x",         "12ab",        "ab",         "+5",         "",
+                          " 7",   "\t-3",     "-",          "+",           "--1",        "1-",         "0",
+                          "-0",   "23",       "2147483647", "-2147483648", "2147483648", "4294967297", "99 9",
+                          "１２", "\x82\x50", "7.5",        "1e3"};
   winsvc::ProfileFile file(ini.c_str());
   for (const char* value : values) {
     ASSERT_TRUE(file.WriteText("Morvalen", "Value", value));

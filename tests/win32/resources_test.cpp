@@ -165,8 +165,8 @@ TEST(SettingTemplate, HasItsThirtyTwoControlsInOrder) {
     const short dy = static_cast<short>(40 * k);
     const int base = 1000 + 5 * k;
     expected.push_back({"Button", -1, "", 5, static_cast<short>(5 + dy), 180, 35, kChild | BS_GROUPBOX});
-    expected.push_back({"Button", 1015 + k, checks[k], 10, static_cast<short>(5 + dy), 30, 10,
-                        kChild | BS_AUTOCHECKBOX | WS_TABSTOP});
+    expected.push_back(
+        {"Button", 1015 + k, checks[k], 10, static_cast<short>(5 + dy), 30, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP});
     expected.push_back({"Static", -1, "時", 10, static_cast<short>(22 + dy), 10, 8, label});
     expected.push_back({"Edit", base, "", 25, static_cast<short>(20 + dy), 20, 14, edit});
     expected.push_back({"msctls_updown32", base + 1, "", 35, static_cast<short>(20 + dy), 9, 14, spin});
@@ -203,6 +203,7 @@ TEST(PopupMenu, HasItsNineItemsInOrder) {
   EXPECT_STREQ(name, "ポップアップ");
   HMENU popup = GetSubMenu(menu, 0);
   ASSERT_NE(popup, nullptr);
+  // clang-format off
   const struct {
     UINT id;
     const char* text;
@@ -212,6 +213,7 @@ TEST(PopupMenu, HasItsNineItemsInOrder) {
                {ID_SUPPORT_PAGE, "サポートページへ", false}, {0, nullptr, false},
                {ID_APP_ABOUT, "バージョン情報", false},    {0, nullptr, false},
                {ID_APP_EXIT, "終了", false}};
+  // clang-format on
   ASSERT_EQ(GetMenuItemCount(popup), 9);
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i + 1);
@@ -333,18 +335,21 @@ TEST(Version, IsJapaneseWithTheSupportPageInComments) {
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(
+      VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_GE(length, 4u);
   EXPECT_EQ(translation[0], 0x0411);
   EXPECT_EQ(translation[1], 1200);
 
   EXPECT_EQ(VersionText(data, "Comments"), texts::kSupportPageUrl);
+  // clang-format off
   const struct {
     const char* name;
     const char* value;
   } values[] = {{"FileDescription", "Morvalen"}, {"InternalName", "Morvalen"},   {"LegalTrademarks", "Morvalen"},
                 {"ProductName", "Morvalen"},     {"FileVersion", "Ver1.0 Rel.11"}, {"ProductVersion", "Ver1.0 Rel.11"},
                 {"OriginalFilename", "Morvalen.EXE"}, {"PrivateBuild", "-"}, {"SpecialBuild", "-"}};
+  // clang-format on
   for (const auto& v : values) EXPECT_EQ(VersionText(data, v.name), v.value) << v.name;
   EXPECT_NE(VersionText(data, "CompanyName"), "<missing>");
   EXPECT_NE(VersionText(data, "LegalCopyright"), "<missing>");

@@ -61,8 +61,8 @@ std::string ValueIn(const std::string& file, const std::string& key) {
 }
 
 TEST(SettingDialogCodePage, TypedTextIsCutToThreeBytesOfWholeCharacters) {
-  const wchar_t* typed[] = {L"1234", L"12é3", L"ééé1", L"12程", L"1程", L"1誠",  L"12濬",
-                            L"1濬",  L"濬12", L"12ｱ",  L"ｱｲｳｴ", L"12자", L"1語", L"a𠀋", L"Öl12", L"1序2"};
+  const wchar_t* typed[] = {L"1234", L"12é3", L"ééé1", L"12程", L"1程", L"1誠", L"12濬", L"1濬",
+                            L"濬12", L"12ｱ",  L"ｱｲｳｴ", L"12자", L"1語", L"a𠀋", L"Öl12", L"1序2"};
   TempFolder folder;
   int rows = 0;
   for (const wchar_t* text : typed) {

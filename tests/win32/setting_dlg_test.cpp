@@ -79,8 +79,8 @@ std::vector<std::pair<std::string, std::string>> SectionLines(const std::string&
   return lines;
 }
 
-const char* const kKeyOrder[] = {"ExecCheck",  "Hour",  "Min",  "Mode",       "ExecCheck2", "Hour2",
-                                 "Min2",       "Mode2", "ExecCheck3", "Hour3", "Min3",       "Mode3"};
+const char* const kKeyOrder[] = {"ExecCheck", "Hour",  "Min",        "Mode",  "ExecCheck2", "Hour2",
+                                 "Min2",      "Mode2", "ExecCheck3", "Hour3", "Min3",       "Mode3"};
 
 // The twelve slot values in the file. A file that did not exist before
 // also shows the order of the writes, since each new key is appended.

@@ -166,13 +166,11 @@ HWND FindOwned(HWND owner) {
 int PrintLinkTarget(const wchar_t* linkPath) {
   const winsvc::ScopedComInit com;
   winsvc::ComPtr<IShellLinkW> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())))
-    return 1;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid()))) return 1;
   winsvc::ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return 1;
   wchar_t target[MAX_PATH] = {};
-  if (FAILED(file->Load(linkPath, STGM_READ)) || FAILED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH)))
-    return 1;
+  if (FAILED(file->Load(linkPath, STGM_READ)) || FAILED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH))) return 1;
   PrintLine(target);
   return 0;
 }
