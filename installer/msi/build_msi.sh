@@ -15,7 +15,7 @@ quoted_value() {  # quoted_value FILE SED-PATTERN: the one value the pattern fin
   [ -n "$value" ] && [ "$(wc -l <<<"$value")" -eq 1 ] || { echo "$0: no single value for $2 in $1" >&2; return 1; }
   echo "$value"
 }
-support_url=$(quoted_value "$root/scheduler/core/texts.h" '^const char kSupportPageUrl\[\] = "\([^"]*\)";$')
+support_url=$(quoted_value "$root/scheduler/core/texts.h" '^constexpr char kSupportPageUrl\[\] = "\([^"]*\)";$')
 manufacturer=$(quoted_value "$root/scheduler/resources/scheduler.rc" '^ *VALUE "CompanyName", "\([^"]*\)"$')
 
 # wixl finds the files a source names beside the source.

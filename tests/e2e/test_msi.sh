@@ -42,7 +42,7 @@ check "each package has its own ProductCode" test "$(property "$msi" ProductCode
 # Per user: no ALLUSERS, and the summary's word count says no elevation (8).
 word_count=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
 check "per user, without elevation" eval '[ -z "$(property "$msi" ALLUSERS)" ] && (( ${word_count:-0} & 8 ))'
-support_url=$(sed -n 's/^const char kSupportPageUrl\[\] = "\([^"]*\)";$/\1/p' "$root/scheduler/core/texts.h")
+support_url=$(sed -n 's/^constexpr char kSupportPageUrl\[\] = "\([^"]*\)";$/\1/p' "$root/scheduler/core/texts.h")
 check "the installed programs' entry links the program's support page" test "$(property "$msi" ARPHELPLINK)" = "$support_url"
 check "and shows the icon the package carries" \
   eval 'table "$msi" Icon | cut -f1 | grep -q -x -F "$(property "$msi" ARPPRODUCTICON)"'
