@@ -8,10 +8,11 @@
 # second for WINDOW seconds (default 20).
 # The CPU ratio comes from the side-by-side window, where both programs
 # meet the same moment of a shared machine: run alone in turn, the two
-# meet different moments, and the ratio of their runs strays three times
-# as far. A tick's run time still varies by a fifth from one second to the
-# next, so rounds go on until that ratio is known to within 5 %, at least
-# 10 and at most MAX-ROUNDS (default 40). Prints the medians, the ratios
+# meet different moments, and the ratio of their runs strays much farther
+# from round to round, the more so the busier the machine. A tick's run
+# time still varies by a fifth from one second to the next, so rounds go
+# on until that ratio is known to within 5 %, at least 10 and at most
+# MAX-ROUNDS (default 40). Prints the medians, the ratios
 # with their spread, and the targets; it reports, it does not fail on a
 # figure.
 #   bench/footprint.sh BUILD-FOLDER [MAX-ROUNDS [WINDOW]]
@@ -201,7 +202,7 @@ run_alone() {  # run_alone ROUND NAME
   measure_window $((launched_at + warmup * 1000)) "$2=$pid"
   rss_end=$(rss_kb "$pid")
   # Where the resident memory lies: kB per mapped module, the last round's.
-  awk '/^[0-9a-f]+-[0-9a-f]+ / { file = $6 } /^Rss:/ { if (file ~ /\.(dll|so|exe)$/) { n = split(file, p, "/"); rss[p[n]] += $2 } else rss["(heap, stacks, anonymous)"] += $2 }
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { file = $6 } /^Rss:/ { if (file ~ /\.(dll|so|exe)$/) { n = split(file, p, "/"); rss[p[n]] += $2 } else rss["(heap+stacks+anonymous)"] += $2 }
        END { for (f in rss) print rss[f], f }' "/proc/$pid/smaps" 2>/dev/null | sort -rn >"$work/modules-$2"
   record "$1" "$2" "$tray_ms" "$2" "${rss_start:--}" "${rss_end:--}" shared
   close_program "$2" "$pid"
