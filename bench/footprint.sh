@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # The footprint benchmark: Morvalen.exe (watch on, one slot hours away) and
-# the bare reference tray program, each run alone in turn, in one Wine prefix
-# and one virtual desktop, the order of the two swapped every round so that
-# drift falls on both. Each round also watches the desktop with no program
-# of ours, for what wineserver and the desktop's explorer cost anyway. Each
-# run is measured from its 10th second for WINDOW seconds (default 20).
-# Rounds go on until the CPU ratio is known to within 5 %, at least 10 and
-# at most MAX-ROUNDS (default 40): a tick's run time varies by a fifth from
-# one second to the next, more on a busy machine, so that takes some twenty
-# rounds. Prints the medians, the ratios with their spread, and the
-# targets; it reports, it does not fail on a figure.
+# the bare reference tray program, in one Wine prefix and one virtual
+# desktop. A round watches the desktop with no program of ours (what
+# wineserver and the desktop's explorer cost anyway), then runs each
+# program alone in turn, the order swapped every round so that drift falls
+# on both, then the two side by side. Each run is measured from its 10th
+# second for WINDOW seconds (default 20).
+# The CPU ratio comes from the side-by-side window, where both programs
+# meet the same moment of a shared machine: run alone in turn, the two
+# meet different moments, and the ratio of their runs strays much farther
+# from round to round, the more so the busier the machine. A tick's run
+# time still varies by a fifth from one second to the next, so rounds go
+# on until that ratio is known to within 5 %, at least 10 and at most
+# MAX-ROUNDS (default 40). Prints the medians, the ratios
+# with their spread, and the targets; it reports, it does not fail on a
+# figure.
 #   bench/footprint.sh BUILD-FOLDER [MAX-ROUNDS [WINDOW]]
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -87,14 +92,16 @@ ended_threads() {  # ended_threads LAST-SAMPLE: threads gone before the window c
 }
 per_minute() { awk -v ns="$1" -v s="$window" 'BEGIN { if (ns == "-") print "-"; else printf "%.2f", ns / 1e6 * 60 / s }'; }
 
-# measure_window START-MS PROGRAM-PID|-: samples the program, wineserver and
-# the desktop's explorer every second from START-MS for the window.
+# measure_window START-MS [GROUP=PID...]: samples the programs given,
+# wineserver and the desktop's explorer every second from START-MS for the
+# window.
 measure_window() {
-  local start=$1 program=$2 second
+  local start=$1 second program
+  shift
   first_ns=() last_ns=() last_seen=()
   for second in $(seq 0 "$window"); do
     sleep_until $((start + second * 1000))
-    [ "$program" = - ] || read_threads program "$second" "$program"
+    for program in "$@"; do read_threads "${program%%=*}" "$second" "${program#*=}"; done
     read_threads wineserver "$second" $wineserver_pids
     read_threads desktop "$second" "$desktop_pid"
   done
@@ -121,58 +128,104 @@ desktop_pid=$(xdotool getwindowpid "$id" 2>/dev/null)
 wineserver_pids=$(prefix_pids wineserver)
 [ -n "$desktop_pid" ] && [ -n "$wineserver_pids" ] || { echo "no desktop process or wineserver"; exit 1; }
 sleep 2
+empty_tray=$(tray_hash)
 
-# Each run appends: round name tray_ms cpu rss_at_warmup rss_at_end wineserver desktop ended
-# (CPU figures in ms per minute, memory in kB).
-record() {  # record ROUND NAME TRAY-MS PROGRAM-NS RSS-START RSS-END
-  echo "$1 $2 $3 $(per_minute "$4") $5 $6 $(per_minute "$(window_ns wineserver)")" \
-    "$(per_minute "$(window_ns desktop)") $(ended_threads "$window")" >>"$work/runs"
+# Each window appends a line: round name tray_ms cpu rss_at_warmup rss_at_end
+# wineserver desktop ended (CPU in ms per minute, memory in kB, "-" where a
+# figure does not apply).
+record() {  # record ROUND NAME TRAY-MS GROUP|- RSS-START RSS-END SHARED|-
+  local cpu=- shared="- -"
+  [ "$4" = - ] || cpu=$(per_minute "$(window_ns "$4")")
+  [ "$7" = - ] || shared="$(per_minute "$(window_ns wineserver)") $(per_minute "$(window_ns desktop)")"
+  echo "$1 $2 $3 $cpu $5 $6 $shared $(ended_threads "$window")" >>"$work/runs"
 }
 
-run_idle() {  # run_idle ROUND: the window with no program of ours
-  measure_window "$(now_ms)" -
-  record "$1" idle - - - -
-}
+folder_of() { echo "$work/$1"; }
+exe_of() { case "$1" in morvalen) echo Morvalen.exe ;; reference) echo reference_tray.exe ;; esac; }
 
-run_once() {  # run_once ROUND NAME FOLDER EXE
-  local round=$1 name=$2 folder=$3 exe=$4 start pid= tray=- rss_start rss_end
+# launch NAME [timed]: starts the program on the desktop and sets launched_at
+# (ms), launched_pid and, when timed, tray_ms: from the start to its icon.
+launch() {
+  local name=$1 exe folder
+  exe=$(exe_of "$name") folder=$(folder_of "$name")
   if [ "$name" = morvalen ]; then
     printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=1\r\nTimerFlag=8\r\n' \
       $(( ($(date +%-H) + 3) % 24 )) >"$folder/Morvalen.ini"
   fi
   [ -e "/proc/$desktop_pid" ] || { echo "the desktop's explorer has ended" >&2; exit 1; }
-  # The tray as it stands with no program of ours: the baseline the icon
-  # is seen against.
-  empty_tray=$(tray_hash)
-  start=$(now_ms)
-  (cd "$folder" && wine explorer "/desktop=$desktop,1024x768" "$exe" >"$work/$name.log" 2>&1 </dev/null &)
-  while [ $(( $(now_ms) - start )) -lt 20000 ]; do
-    if [ "$(tray_hash)" != "$empty_tray" ]; then tray=$(( $(now_ms) - start )); break; fi
-  done
-  for _ in $(seq 100); do pid=$(prefix_pids "^$exe" | head -1) && [ -n "$pid" ] && break; sleep 0.1; done
-  if [ -z "$pid" ]; then
-    echo "$name did not start:" >&2
-    tail -5 "$work/$name.log" >&2
-    return 1
+  # The tray as it stands without this program: the baseline its icon is
+  # seen against.
+  local before=
+  [ "${2:-}" = timed ] && before=$(tray_hash)
+  launched_at=$(now_ms) launched_pid= tray_ms=-
+  (cd "$folder" && wine explorer "/desktop=$desktop,1024x768" "$exe" >>"$work/$name.log" 2>&1 </dev/null &)
+  if [ -n "$before" ]; then
+    while [ $(( $(now_ms) - launched_at )) -lt 20000 ]; do
+      if [ "$(tray_hash)" != "$before" ]; then tray_ms=$(( $(now_ms) - launched_at )); break; fi
+    done
   fi
-  sleep_until $((start + warmup * 1000))
-  rss_start=$(rss_kb "$pid")
-  measure_window $((start + warmup * 1000)) "$pid"
-  rss_end=$(rss_kb "$pid")
-  # Where the resident memory lies: kB per mapped module, the last round's.
-  awk '/^[0-9a-f]+-[0-9a-f]+ / { file = $6 } /^Rss:/ { if (file ~ /\.(dll|so|exe)$/) { n = split(file, p, "/"); rss[p[n]] += $2 } else rss["(heap, stacks, anonymous)"] += $2 }
-       END { for (f in rss) print rss[f], f }' "/proc/$pid/smaps" 2>/dev/null | sort -rn >"$work/modules-$name"
-  record "$round" "$name" "$tray" "$(window_ns program)" "${rss_start:--}" "${rss_end:--}"
-  # WM_CLOSE to its windows, as a user's logoff would: each removes its icon.
-  # taskkill sees only the windows of its own desktop, so it runs on ours.
-  wine explorer "/desktop=$desktop,1024x768" taskkill /im "$exe" >/dev/null 2>&1 </dev/null
-  for _ in $(seq 100); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
-  if [ -e "/proc/$pid" ]; then
-    echo "$name did not close; ended by force" >&2
-    kill -KILL "$pid" 2>/dev/null
+  for _ in $(seq 100); do launched_pid=$(prefix_pids "^$exe" | head -1) && [ -n "$launched_pid" ] && break; sleep 0.1; done
+  [ -n "$launched_pid" ] && return 0
+  echo "$name did not start:" >&2
+  tail -5 "$work/$name.log" >&2
+  return 1
+}
+
+close_program() {  # close_program NAME PID
+  # WM_CLOSE to its windows, as a user's logoff would: each removes its
+  # icon. taskkill sees only the windows of its own desktop, so it runs on
+  # ours.
+  wine explorer "/desktop=$desktop,1024x768" taskkill /im "$(exe_of "$1")" >/dev/null 2>&1 </dev/null
+  for _ in $(seq 100); do [ -e "/proc/$2" ] || break; sleep 0.1; done
+  if [ -e "/proc/$2" ]; then
+    echo "$1 did not close; ended by force" >&2
+    kill -KILL "$2" 2>/dev/null
   fi
+}
+
+wait_for_empty_tray() {
   for _ in $(seq 50); do [ "$(tray_hash)" = "$empty_tray" ] && break; sleep 0.1; done
   sleep 2
+}
+
+run_idle() {  # run_idle ROUND: the window with no program of ours
+  measure_window "$(now_ms)"
+  record "$1" idle - - - - shared
+}
+
+run_alone() {  # run_alone ROUND NAME
+  local pid rss_start rss_end
+  launch "$2" timed || return 1
+  pid=$launched_pid
+  sleep_until $((launched_at + warmup * 1000))
+  rss_start=$(rss_kb "$pid")
+  measure_window $((launched_at + warmup * 1000)) "$2=$pid"
+  rss_end=$(rss_kb "$pid")
+  # Where the resident memory lies: kB per mapped module, the last round's.
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { file = $6 } /^Rss:/ { if (file ~ /\.(dll|so|exe)$/) { n = split(file, p, "/"); rss[p[n]] += $2 } else rss["(heap+stacks+anonymous)"] += $2 }
+       END { for (f in rss) print rss[f], f }' "/proc/$pid/smaps" 2>/dev/null | sort -rn >"$work/modules-$2"
+  record "$1" "$2" "$tray_ms" "$2" "${rss_start:--}" "${rss_end:--}" shared
+  close_program "$2" "$pid"
+  wait_for_empty_tray
+}
+
+# run_side_by_side ROUND FIRST SECOND: the two at once, measured from the
+# second's 10th second.
+run_side_by_side() {
+  local first second
+  launch "$2" || return 1
+  first=$launched_pid
+  if launch "$3"; then
+    second=$launched_pid
+    sleep_until $((launched_at + warmup * 1000))
+    measure_window $((launched_at + warmup * 1000)) "$2=$first" "$3=$second"
+    record "$1" "$2-beside" - "$2" - - -
+    record "$1" "$3-beside" - "$3" - - -
+    record "$1" both - - - - shared
+    close_program "$3" "$second"
+  fi
+  close_program "$2" "$first"
+  wait_for_empty_tray
 }
 
 # column NAME COLUMN: one run's figure a line, by round.
@@ -201,12 +254,12 @@ paired() {
        <(awk -v n="$2" -v c="$3" '$2 == n && $c != "-" { print $1, $c }' "$work/runs" | sort -k1,1) |
     awk -v op="$4" '{ if (op == "-") print $1, $2 - $3; else if ($3 > 0) print $1, $2 / $3 }' | sort -n
 }
-# ratio_summary COLUMN: prints "ratio spread iqr interval". The ratio is the
-# median of the rounds' own ratios, so that drift across rounds cancels
-# within each; the spread is how far the median's 95 % interval reaches from
-# it, the farther side, in per cent.
+# ratio_summary NAME-A NAME-B COLUMN: prints "ratio spread iqr interval".
+# The ratio is the median of the rounds' own ratios, so that drift across
+# rounds cancels within each; the spread is how far the median's 95 %
+# interval reaches from it, the farther side, in per cent.
 ratio_summary() {
-  paired morvalen reference "$1" / | cut -d' ' -f2 | summary |
+  paired "$1" "$2" "$3" / | cut -d' ' -f2 | summary |
     awk '$1 == "-" || $1 == 0 { print "- - - -"; next }
       { iqr = sprintf("%.1f%%", $2)
         if ($3 == "-") { print sprintf("%.3f", $1), "-", iqr, "-"; next }
@@ -216,83 +269,134 @@ ratio_summary() {
 within() { awk -v r="$1" -v t="$2" 'BEGIN { exit !(r != "-" && r <= t) }' && echo meets || echo MISSES; }
 cpu_ratio_precise() {
   local ratio spread rest
-  read -r ratio spread rest < <(ratio_summary 4)
+  read -r ratio spread rest < <(ratio_summary morvalen-beside reference-beside 4)
   [ "$spread" != - ] && awk -v s="${spread#+-}" -v p="$precision" 'BEGIN { exit !(s + 0 < p) }'
 }
 
-: >"$work/runs"
-round=0
-while [ "$round" -lt "$max_rounds" ]; do
-  round=$((round + 1))
-  echo "round $round (at least $min_rounds, at most $max_rounds)" >&2
-  run_idle "$round"
-  if [ $((round % 2)) -eq 1 ]; then
-    run_once "$round" morvalen "$work/morvalen" Morvalen.exe
-    run_once "$round" reference "$work/reference" reference_tray.exe
-  else
-    run_once "$round" reference "$work/reference" reference_tray.exe
-    run_once "$round" morvalen "$work/morvalen" Morvalen.exe
-  fi
-  echo "  CPU ratio so far: $(ratio_summary 4 | cut -d' ' -f1,2)" >&2
-  [ "$round" -ge "$min_rounds" ] && cpu_ratio_precise && break
-done
-rounds=$round
+run_round() {  # run_round ROUND: the order alone and the order of starting side by side swap every round
+  local first=morvalen second=reference
+  [ $(($1 % 2)) -eq 1 ] || { first=reference second=morvalen; }
+  run_idle "$1"
+  run_alone "$1" "$first"
+  run_alone "$1" "$second"
+  run_side_by_side "$1" "$first" "$second"
+}
 
-echo
-echo "Runs, measured from the ${warmup}th second for ${window} s (CPU in ms per minute, memory in kB;"
-echo "ended: threads of the program, wineserver or the desktop that ended inside the window):"
-printf '  %5s %-9s %8s %8s %8s %8s %10s %8s %6s\n' round program tray_ms cpu rss_${warmup}s rss_$((warmup + window))s wineserver desktop ended
-awk '{ printf "  %5s %-9s %8s %8s %8s %8s %10s %8s %6s\n", $1, $2, $3, $4, $5, $6, $7, $8, $9 }' "$work/runs"
-echo
-echo "Per-round CPU ratio, Morvalen.exe over reference:"
-paired morvalen reference 4 / | awk '{ printf "%s%d: %.3f", NR % 6 == 1 ? "  " : "   ", $1, $2 } NR % 6 == 0 { print "" } END { if (NR % 6) print "" }'
-echo
-format='%-34s %12s %12s %6s %7s %11s %6s  %-18s %s\n'
-printf "$format" "figure (median of $rounds rounds)" Morvalen.exe reference ratio spread "95% range" IQR target verdict
-row() {  # row LABEL COLUMN TARGET-RATIO|-
-  local m r q spread iqr interval
-  m=$(column morvalen "$2" | median) r=$(column reference "$2" | median)
-  read -r q spread iqr interval < <(ratio_summary "$2")
-  if [ "$3" = - ]; then printf "$format" "$1" "$m" "$r" "$q" "$spread" "$interval" "$iqr" "(shown)" ""
-  else printf "$format" "$1" "$m" "$r" "$q" "$spread" "$interval" "$iqr" "<= $3 x reference" "$(within "$q" "$3")"; fi
+print_windows() {
+  echo "Windows, from a run's ${warmup}th second for ${window} s (CPU in ms per minute, memory in kB;"
+  echo "-beside: the two side by side, both: wineserver and the desktop then; ended: threads of the"
+  echo "programs, wineserver or the desktop that ended inside the window):"
+  printf '  %5s %-16s %8s %8s %8s %8s %10s %8s %6s\n' round window tray_ms cpu \
+    "rss_${warmup}s" "rss_$((warmup + window))s" wineserver desktop ended
+  awk '{ printf "  %5s %-16s %8s %8s %8s %8s %10s %8s %6s\n", $1, $2, $3, $4, $5, $6, $7, $8, $9 }' "$work/runs"
 }
-row "CPU time, ms per minute" 4 1.1
-row "resident memory after ${warmup} s, kB" 5 1.1
-row "resident memory after $((warmup + window)) s, kB" 6 1.1
-row "start to tray icon, ms" 3 -
-echo "ratio: the median of the rounds' own ratios. 95% range: where that median lies at 95 %"
-echo "confidence, whatever the rounds' distribution; spread: how far that range reaches from the"
-echo "ratio. IQR: the interquartile range of the rounds' ratios over their median."
-if cpu_ratio_precise; then echo "The CPU ratio is known to within $precision % after $rounds rounds."
-else echo "The CPU ratio is NOT known to within $precision % after $rounds rounds: the machine is noisy, or too few rounds."; fi
-echo
-echo "The tray's side, CPU ms per minute, medians (a program's share: its run less the same round's window with no program):"
-printf '%-36s %12s %12s %12s\n' "" Morvalen.exe reference "no program"
+
+per_round() {  # per_round NAME-A NAME-B: the rounds' CPU ratios, six a line
+  paired "$1" "$2" 4 / |
+    awk '{ printf "%s%d: %.3f", NR % 6 == 1 ? "  " : "   ", $1, $2 } NR % 6 == 0 { print "" } END { if (NR % 6) print "" }'
+}
+
+print_round_ratios() {
+  echo "Per-round CPU ratio, Morvalen.exe over reference, side by side:"
+  per_round morvalen-beside reference-beside
+  echo "and alone in turn:"
+  per_round morvalen reference
+}
+
+figure_format='%-36s %12s %12s %6s %7s %11s %6s  %-18s %s\n'
+figure_row() {  # figure_row LABEL SUFFIX COLUMN TARGET-RATIO|-: SUFFIX picks the windows, "" alone or -beside
+  local m r q spread iqr interval target="(shown)" verdict=
+  m=$(column "morvalen$2" "$3" | median) r=$(column "reference$2" "$3" | median)
+  read -r q spread iqr interval < <(ratio_summary "morvalen$2" "reference$2" "$3")
+  [ "$4" = - ] || target="<= $4 x reference" verdict=$(within "$q" "$4")
+  printf "$figure_format" "$1" "$m" "$r" "$q" "$spread" "$interval" "$iqr" "$target" "$verdict"
+}
+
+print_figures() {
+  printf "$figure_format" "figure (median of $rounds rounds)" Morvalen.exe reference ratio spread "95% range" IQR target verdict
+  figure_row "CPU time, ms per minute" -beside 4 1.1
+  figure_row "  the same, each alone in turn" "" 4 -
+  figure_row "resident memory after ${warmup} s, kB" "" 5 1.1
+  figure_row "resident memory after $((warmup + window)) s, kB" "" 6 1.1
+  figure_row "start to tray icon, ms" "" 3 -
+  echo "ratio: the median of the rounds' own ratios. 95% range: where that median lies at 95 %"
+  echo "confidence, whatever the rounds' distribution; spread: how far that range reaches from the"
+  echo "ratio. IQR: the interquartile range of the rounds' ratios over their median."
+  if cpu_ratio_precise; then echo "The CPU ratio is known to within $precision % after $rounds rounds."
+  else echo "The CPU ratio is NOT known to within $precision % after $rounds rounds: the machine is noisy, or too few rounds."; fi
+}
+
+# share NAME COLUMN: the median of the rounds' NAME window less their idle
+# one, with the 95 % range of that median.
+share() {
+  paired "$1" idle "$2" - | cut -d' ' -f2 | summary |
+    awk '{ if ($3 == "-") print $1; else printf "%.1f (%.1f..%.1f)\n", $1, $3, $4 }'
+}
 tray_side_row() {  # tray_side_row LABEL COLUMN
-  printf '%-36s %12s %12s %12s\n' "$1" "$(column morvalen "$2" | median)" "$(column reference "$2" | median)" \
-    "$(column idle "$2" | median)"
-  printf '%-36s %12s %12s\n' "  its share, beyond no program" "$(paired morvalen idle "$2" - | cut -d' ' -f2 | median)" \
-    "$(paired reference idle "$2" - | cut -d' ' -f2 | median)"
+  printf '%-32s %20s %20s %20s %11s\n' "$1" "$(column morvalen "$2" | median)" "$(column reference "$2" | median)" \
+    "$(column both "$2" | median)" "$(column idle "$2" | median)"
+  printf '%-32s %20s %20s %20s\n' "  share, 95% range" "$(share morvalen "$2")" "$(share reference "$2")" \
+    "$(share both "$2")"
 }
-tray_side_row "wineserver" 7
-tray_side_row "desktop's explorer (the tray)" 8
-echo
-echo "Resident kB per module where the two differ by 64 kB or more (last round, at the window's end):"
-join -1 2 -2 2 -a 1 -a 2 -e 0 -o 0,1.1,2.1 <(awk '{ r = $1; $1 = ""; sub(/^ /, ""); gsub(/ /, "_"); print r, $0 }' "$work/modules-morvalen" | sort -k2) \
-  <(awk '{ r = $1; $1 = ""; sub(/^ /, ""); gsub(/ /, "_"); print r, $0 }' "$work/modules-reference" | sort -k2) |
-  awk '{ d = $2 - $3; if (d >= 64 || d <= -64) printf "  %-30s Morvalen %6d  reference %6d  difference %+6d\n", $1, $2, $3, d }' | sort -t'e' -k1,1 | sort -k7 -rn
-echo
+
+print_tray_side() {
+  echo "The tray's side, CPU ms per minute, medians; a share is a window's figure less that of the"
+  echo "same round's window with no program. wineserver wakes every 16 ms on its own, so its share"
+  echo "rides on a baseline that varies with the machine:"
+  printf '%-32s %20s %20s %20s %11s\n' "" Morvalen.exe reference "the two" "no program"
+  tray_side_row "wineserver" 7
+  tray_side_row "desktop's explorer (the tray)" 8
+}
+
+modules_by_name() {  # modules_by_name FILE: "name kB" a line, spaces in names made underscores
+  awk '{ kb = $1; $1 = ""; sub(/^ /, ""); gsub(/ /, "_"); print $0, kb }' "$1" | sort -k1,1
+}
+
+print_module_differences() {
+  echo "Resident kB per module where the two differ by 64 kB or more (last round, at the window's end):"
+  join -a 1 -a 2 -e 0 -o 0,1.2,2.2 <(modules_by_name "$work/modules-morvalen") <(modules_by_name "$work/modules-reference") |
+    awk '{ d = $2 - $3; if (d >= 64 || d <= -64) print d, $0 }' | sort -rn |
+    awk '{ printf "  %-30s Morvalen %6d  reference %6d  difference %+6d\n", $2, $3, $4, $1 }'
+}
+
 size_row() {  # size_row EXE LIMIT
   local size
   size=$(stat -c %s "$1")
   printf '%-34s %12s %12s %7s  %-22s %s\n' "$(basename "$1") size, bytes" "$size" "" "" "<= $2" \
     "$([ "$size" -le "$2" ] && echo meets || echo MISSES)"
 }
-size_row "$build/scheduler/Morvalen.exe" "$MORVALEN_EXE_LIMIT"
-size_row "$build/installer/setup.exe" "$SETUP_EXE_LIMIT"
-printf '%-34s %12s\n' "reference_tray.exe size, bytes" "$(stat -c %s "$build/bench/reference_tray.exe")"
-for exe in scheduler/Morvalen.exe installer/setup.exe bench/reference_tray.exe; do
-  foreign=$(foreign_imports "$build/$exe")
-  printf '%-20s imports %s: %s\n' "$(basename "$exe")" "$(exe_imports "$build/$exe" | tr '\n' ' ')" \
-    "$([ -z "$foreign" ] && echo "only Windows' own DLLs" || echo "MISSES, not Windows' own: $foreign")"
+
+print_sizes_and_imports() {
+  local exe foreign
+  size_row "$build/scheduler/Morvalen.exe" "$MORVALEN_EXE_LIMIT"
+  size_row "$build/installer/setup.exe" "$SETUP_EXE_LIMIT"
+  printf '%-34s %12s\n' "reference_tray.exe size, bytes" "$(stat -c %s "$build/bench/reference_tray.exe")"
+  for exe in scheduler/Morvalen.exe installer/setup.exe bench/reference_tray.exe; do
+    foreign=$(foreign_imports "$build/$exe")
+    printf '%-20s imports %s: %s\n' "$(basename "$exe")" "$(exe_imports "$build/$exe" | tr '\n' ' ')" \
+      "$([ -z "$foreign" ] && echo "only Windows' own DLLs" || echo "MISSES, not Windows' own: $foreign")"
+  done
+}
+
+: >"$work/runs"
+rounds=0
+while [ "$rounds" -lt "$max_rounds" ]; do
+  rounds=$((rounds + 1))
+  echo "round $rounds (at least $min_rounds, at most $max_rounds)" >&2
+  run_round "$rounds"
+  echo "  CPU ratio so far: $(ratio_summary morvalen-beside reference-beside 4 | cut -d' ' -f1,2)" >&2
+  [ "$rounds" -ge "$min_rounds" ] && cpu_ratio_precise && break
 done
+
+echo
+print_windows
+echo
+print_round_ratios
+echo
+print_figures
+echo
+print_tray_side
+echo
+print_module_differences
+echo
+print_sizes_and_imports
