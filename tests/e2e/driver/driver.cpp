@@ -35,7 +35,7 @@
 #include <string.h>
 #include <wchar.h>
 
-#include "winsvc/scoped.h"
+#include "tests/win32/link_target.h"
 
 namespace {
 
@@ -164,14 +164,9 @@ HWND FindOwned(HWND owner) {
 }
 
 int PrintLinkTarget(const wchar_t* linkPath) {
-  const winsvc::ScopedComInit com;
-  winsvc::ComPtr<IShellLinkW> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid()))) return 1;
-  winsvc::ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return 1;
-  wchar_t target[MAX_PATH] = {};
-  if (FAILED(file->Load(linkPath, STGM_READ)) || FAILED(link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH))) return 1;
-  PrintLine(target);
+  const std::wstring target = LinkTarget(linkPath);
+  if (target.empty()) return 1;
+  PrintLine(target.c_str());
   return 0;
 }
 
