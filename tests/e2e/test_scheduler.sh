@@ -86,13 +86,21 @@ fire_run() {  # fire_run NAME OFFSET-MINUTES: the trace of a run with slot 1 tha
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot -i >/dev/null 2>&1 </dev/null
     # Clear of a minute's end, so that the slot's minute is the clock's at the first tick.
-    while [ "$(date +%-S)" -gt 50 ]; do sleep 1; done
+    # Twenty seconds spare leave room for a slow start below.
+    while [ "$(date +%-S)" -gt 40 ]; do sleep 1; done
     local h m
     h=$(date -d "+$offset min" +%-H)
     m=$(date -d "+$offset min" +%-M)
     printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=%d\r\nMode=2\r\n' "$h" "$m" >"$folder/Morvalen.ini"
     cd "$folder" && WINEDEBUG=+process,+systray,+timestamp timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
-    sleep 4
+    # Wine's start is slow on a loaded machine: wait for the icon, then give
+    # the first ticks their time.
+    local i
+    for i in $(seq 60); do
+      grep -q 'Shell_NotifyIconW dwMessage = 0,' "$folder/trace.log" 2>/dev/null && break
+      sleep 0.2
+    done
+    sleep 3
     wineserver -k >/dev/null 2>&1
     wait
   )
