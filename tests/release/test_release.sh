@@ -126,7 +126,11 @@ action=$(msiinfo streams "$signed/$msi" | grep -m1 '^Binary\.')
 msiinfo extract "$signed/$msi" "$action" >"$work/action.dll"
 check "the MSI runs the signed custom action" signed_by signer "$work/action.dll"
 check "a signed build's SHA256SUMS holds the signed packages' sums" sums_check "$signed"
-check "signing leaves the build's own programs unsigned, to be signed again next time" \
-  cmp "$signed/scheduler/Morvalen.exe" "$one/build/win32/scheduler/Morvalen.exe"
+# The build's own copies stay as linked: signed in place, the next signed
+# pack would sign them twice.
+for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll; do
+  check "signing leaves the build's own $(basename "$artefact") unsigned" \
+    cmp "$signed/$artefact" "$one/build/win32/$artefact"
+done
 
 echo "release checks took $(($(date +%s) - started)) s"
