@@ -88,28 +88,42 @@ for file in dist/Morvalen.exe dist/setup.exe dist-actions/MorvalenActions.dll "$
 done
 
 # --- Signed with a throwaway certificate -------------------------------------
-certificate() {  # certificate NAME: NAME.pem and NAME.p12 (password "$password")
+certificate() {  # certificate NAME USAGE: NAME.pem and NAME.key, for that extended key usage
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Morvalen release test $1" \
-    -addext extendedKeyUsage=codeSigning -addext keyUsage=digitalSignature \
-    -keyout "$work/$1.key" -out "$work/$1.pem" 2>/dev/null &&
-    openssl pkcs12 -export -in "$work/$1.pem" -inkey "$work/$1.key" -out "$work/$1.p12" -passout "pass:$password"
+    -addext "extendedKeyUsage=$2" -addext keyUsage=digitalSignature \
+    -keyout "$work/$1.key" -out "$work/$1.pem" 2>/dev/null
 }
 password='a password, with blanks'
-check "openssl makes a throwaway code-signing certificate" certificate signer
-certificate stranger
+code_signing() {  # code_signing NAME: also NAME.p12, with the password
+  certificate "$1" codeSigning &&
+    openssl pkcs12 -export -in "$work/$1.pem" -inkey "$work/$1.key" -out "$work/$1.p12" -passout "pass:$password"
+}
+check "openssl makes a throwaway code-signing certificate" code_signing signer
+code_signing stranger
+# A time-stamping service of our own on this machine, so that the time
+# stamp's path is taken without the network.
+certificate tsa critical,timeStamping
+python3 "$(dirname "$0")/timestamp_server.py" "$work" &
+tsa_server=$!
+trap 'kill "$tsa_server" 2>/dev/null' EXIT
+wait_for_port() { local tries=50; until [ -s "$work/port" ] || [ $((tries -= 1)) -eq 0 ]; do sleep 0.1; done; }
+wait_for_port
 pack_signed() {
-  pack "$two" MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD="$password" >"$work/signed.log" 2>&1 ||
+  pack "$two" MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD="$password" \
+    MORVALEN_SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$work/port" 2>/dev/null)/" >"$work/signed.log" 2>&1 ||
     { tail -30 "$work/signed.log"; return 1; }
 }
-check "the release builds signed with it" pack_signed
+check "the release builds signed with it, time-stamped" pack_signed
 
-signed_by() {  # signed_by CERTIFICATE FILE: an Authenticode SHA-256 signature that chains to it
-  osslsigncode verify -in "$2" -CAfile "$work/$1.pem" >"$work/verify.log" 2>&1 &&
-    grep -q '^Message digest algorithm *: SHA256' "$work/verify.log"
+signed_by() {  # signed_by CERTIFICATE FILE: a time-stamped Authenticode SHA-256 signature that chains to it
+  osslsigncode verify -in "$2" -CAfile "$work/$1.pem" -TSA-CAfile "$work/tsa.pem" >"$work/verify.log" 2>&1 &&
+    grep -q '^Message digest algorithm *: SHA256' "$work/verify.log" &&
+    grep -q '^Timestamp Server Signature verification: ok' "$work/verify.log"
 }
 signed=$two/build/win32
 for file in dist/Morvalen.exe dist/setup.exe dist-actions/MorvalenActions.dll "$msi"; do
-  check "osslsigncode verifies $(basename "$file") against the certificate, SHA-256" signed_by signer "$signed/$file"
+  check "osslsigncode verifies $(basename "$file") against the certificate, SHA-256, time-stamped" \
+    signed_by signer "$signed/$file"
 done
 not_signed_by() { ! signed_by "$@"; }
 check "Morvalen.exe does not verify against another certificate" not_signed_by stranger "$signed/dist/Morvalen.exe"
