@@ -17,10 +17,12 @@ dist=$build/dist zip=Morvalen-$version.zip msi=Morvalen-$version.msi
 actions_stage=$build/dist-actions
 
 # The time every packed file gets, so that two builds of one commit differ in
-# nothing. Outside a git checkout, without SOURCE_DATE_EPOCH, the zip
+# nothing. Outside a checkout of its own (an unpacked source archive, even
+# one inside another repository), without SOURCE_DATE_EPOCH, the zip
 # format's first day.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
+  SOURCE_DATE_EPOCH=
+  [ ! -e "$root/.git" ] || SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
   : "${SOURCE_DATE_EPOCH:=315532800}"
 fi
 export SOURCE_DATE_EPOCH
