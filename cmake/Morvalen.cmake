@@ -58,6 +58,13 @@ function(morvalen_product_flags target)
   else()
     target_compile_options(${target} PRIVATE -Os -fno-exceptions -fno-rtti -fno-threadsafe-statics
       -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables)
+    # Two builds of one commit in different folders give the same bytes: no
+    # folder of the build machine in the code (__FILE__, debug names), and no
+    # link time in the PE header. Static libraries take no link options, so
+    # the linker's reaches only the executables and the DLL.
+    target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+      -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
   endif()
 endfunction()
 

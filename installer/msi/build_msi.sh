@@ -27,6 +27,8 @@ cp "$here/Morvalen.wxs" "$stage/"
 cp "$program" "$stage/Morvalen.exe"
 cp "$actions" "$stage/MorvalenActions.dll"
 cp "$root/scheduler/resources/icons/watch_on.ico" "$stage/Morvalen.ico"
+# The cabinet keeps each file's time: the commit's, when one is given.
+[ -z "${SOURCE_DATE_EPOCH:-}" ] || touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
 
 wixl -a x86 -D Version="$version" -D Manufacturer="$manufacturer" -D SupportUrl="$support_url" \
   -o "$stage/Morvalen.msi" "$stage/Morvalen.wxs"
@@ -38,5 +40,7 @@ while IFS= read -r -d ';' statement; do
   [ -n "$statement" ] && statements+=(-q "$statement")
 done < <(sed '/^[[:space:]]*--/d' "$here/tables.sql")
 msibuild "$stage/Morvalen.msi" "${statements[@]}"
+# The MSI tools date the summary information by the clock.
+[ -z "${SOURCE_DATE_EPOCH:-}" ] || python3 "$root/scripts/lib/release_files.py" msi-times "$stage/Morvalen.msi" "$SOURCE_DATE_EPOCH"
 
 mv "$stage/Morvalen.msi" "$output"
