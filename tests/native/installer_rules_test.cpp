@@ -354,6 +354,34 @@ TEST(Extension, LastOneIsCutAsTheShellDoes) {
   }
 }
 
+// 表 is 0x95 0x5C: a scan byte by byte would take its second byte for a
+// separator and keep the extension before it.
+TEST(Extension, ASecondByteOfBackslashIsNoSeparator) {
+  const std::string kHyo = "\x95\x5C";  // 表
+  // clang-format off
+  const struct {
+    std::string name;
+    std::string cut;
+  } cases[] = {
+      {"x." + kHyo, "x"},
+      {"x." + std::string(kSoft), "x"},
+      {"a.b" + kHyo + "c", "a"},
+      {kHyo + "." + kHyo, kHyo},
+      {kHyo + "\\x.txt", kHyo + "\\x"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    char name[kPathSize] = {};
+    memcpy(name, c.name.data(), c.name.size());
+    install::RemoveLastExtension(kCp932, name);
+    EXPECT_EQ(std::string(name), c.cut) << c.name;
+  }
+  install::ShortcutPaths paths;
+  ASSERT_EQ(install::FormShortcut(kCp932, "C:\\T\\", "C:\\D", ("x." + kHyo).c_str(), paths), install::SHORTCUT_OK);
+  EXPECT_STREQ(paths.linkPath, "C:\\D\\x.lnk");
+  EXPECT_EQ(std::string(paths.linkTarget), "C:\\T\\x." + kHyo);
+}
+
 TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
   const struct {
     const char* folder;
