@@ -481,6 +481,45 @@ TEST(Report, MarksEverySubjectAndNothingElse) {
   EXPECT_NE(text.find(texts::kFailedMore), std::string::npos);
 }
 
+// The room is the text less the closing line and the terminator: a line that
+// takes it to the byte is listed, one a byte longer is not, and the closing
+// line after either still fits.
+TEST(Report, ALineThatFillsTheRoomToTheByteIsListed) {
+  const std::string heading = std::string(texts::kFailedHeading) + "\r\n";
+  const std::string more = std::string("\r\n") + texts::kFailedMore;
+  const size_t room = install::FailureReport::kTextSize - 1 - heading.size() - more.size();
+  const std::string opening = std::string("\r\n") + texts::kFailedFileNotMoved + "：";
+  const struct {
+    const char* name;
+    std::string cause;  // as it stands in the line, brackets included
+    size_t over;        // bytes beyond the room
+  } rows[] = {
+      {"to the byte", "", 0},
+      {"a byte over", "", 1},
+      {"to the byte with a cause", "（原因）", 0},
+      {"a byte over with a cause", "（原因）", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string subject = Repeat('s', room + row.over - opening.size() - row.cause.size());
+    const std::string cause = row.cause.empty() ? "" : "原因";
+    install::FailureReport report;
+    report.Add(install::FAILED_FILE_NOT_MOVED, subject.c_str(), cause.c_str());
+    report.Add(install::FAILED_FILE_NOT_MOVED, "next");
+    const std::string line = opening + subject + row.cause;
+    if (row.over == 0) {
+      ASSERT_EQ(line.size(), room);
+      EXPECT_EQ(std::string(report.text()), heading + line + more);
+      EXPECT_EQ(strlen(report.text()), install::FailureReport::kTextSize - 1);
+      EXPECT_EQ(MarkedSubjects(report), std::vector<std::string>{subject});
+    } else {
+      EXPECT_EQ(std::string(report.text()), heading + more);
+      EXPECT_TRUE(MarkedSubjects(report).empty());
+    }
+    EXPECT_EQ(report.count(), 2);
+  }
+}
+
 TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   install::FailureReport report;
   const std::string path = "C:\\" + Repeat('p', 250) + "\\" + kSoft;
