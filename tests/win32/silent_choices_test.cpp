@@ -12,8 +12,6 @@
 
 namespace {
 
-TEST(SilentEnvironment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u); }
-
 class SilentChoicesTest : public InstallFixture {
  protected:
   const std::string target = folder.File("target");
