@@ -44,6 +44,14 @@ TEST(CharRule, StepsOverWholeCharactersOnly) {
       {"UTF-8 語", kUtf8, "\xE8\xAA\x9E\\", {3, 1}},
       {"UTF-8 four bytes", kUtf8, "\xF0\xA0\x80\x8B\\", {4, 1}},
       {"UTF-8 highest", kUtf8, "\xF4\x8F\xBF\xBF", {4}},
+      // F1 to F3 begin four bytes with any continuation second: the planes
+      // between U+40000 and U+FFFFF.
+      {"UTF-8 lead F1", kUtf8, "\xF1\x80\x80\x80\\", {4, 1}},
+      {"UTF-8 lead F3", kUtf8, "\xF3\xBF\xBF\xBF\\", {4, 1}},
+      // 0xC0 is a first byte that begins nothing, never a continuation.
+      {"UTF-8 0xC0 as a second byte", kUtf8, "\xC3\xC0\xE8\xC0\xAA", {1, 1, 1, 1, 1}},
+      {"UTF-8 0xC0 as a third byte", kUtf8, "\xE8\xAA\xC0", {1, 1, 1}},
+      {"UTF-8 0xC0 as a fourth byte", kUtf8, "\xF1\x80\x80\xC0", {1, 1, 1, 1}},
       {"UTF-8 overlong", kUtf8, "\xC0\xAF\xE0\x80\xAF", {1, 1, 1, 1, 1}},
       {"UTF-8 surrogate", kUtf8, "\xED\xA0\x80", {1, 1, 1}},
       {"UTF-8 past U+10FFFF", kUtf8, "\xF4\x90\x80\x80\xF5\x80", {1, 1, 1, 1, 1, 1}},
@@ -71,6 +79,9 @@ TEST(CharRule, KnowsACharacterThatTheEndCutShort) {
       {"UTF-8 one byte of three", kUtf8, "C:\\\xE8", 3, true},
       {"UTF-8 two bytes of three", kUtf8, "C:\\\xE8\xAA", 3, true},
       {"UTF-8 three bytes of four", kUtf8, "C:\\\xF0\xA0\x80", 3, true},
+      {"UTF-8 three bytes of four after F1", kUtf8, "C:\\\xF1\x80\x80", 3, true},
+      {"UTF-8 three bytes of four after F3", kUtf8, "C:\\\xF3\xBF\xBF", 3, true},
+      {"UTF-8 a 0xC0 ends the sequence, not the text", kUtf8, "C:\\\xF1\x80\xC0", 6, false},
       {"UTF-8 an invalid byte is no cut", kUtf8, "C:\\\xFF", 4, false},
       {"UTF-8 nor a lone continuation", kUtf8, "C:\\\x80", 4, false},
       {"empty", kUtf8, "", 0, false},

@@ -354,6 +354,34 @@ TEST(Extension, LastOneIsCutAsTheShellDoes) {
   }
 }
 
+// 表 is 0x95 0x5C: a scan byte by byte would take its second byte for a
+// separator and keep the extension before it.
+TEST(Extension, ASecondByteOfBackslashIsNoSeparator) {
+  const std::string kHyo = "\x95\x5C";  // 表
+  // clang-format off
+  const struct {
+    std::string name;
+    std::string cut;
+  } cases[] = {
+      {"x." + kHyo, "x"},
+      {"x." + std::string(kSoft), "x"},
+      {"a.b" + kHyo + "c", "a"},
+      {kHyo + "." + kHyo, kHyo},
+      {kHyo + "\\x.txt", kHyo + "\\x"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    char name[kPathSize] = {};
+    memcpy(name, c.name.data(), c.name.size());
+    install::RemoveLastExtension(kCp932, name);
+    EXPECT_EQ(std::string(name), c.cut) << c.name;
+  }
+  install::ShortcutPaths paths;
+  ASSERT_EQ(install::FormShortcut(kCp932, "C:\\T\\", "C:\\D", ("x." + kHyo).c_str(), paths), install::SHORTCUT_OK);
+  EXPECT_STREQ(paths.linkPath, "C:\\D\\x.lnk");
+  EXPECT_EQ(std::string(paths.linkTarget), "C:\\T\\x." + kHyo);
+}
+
 TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
   const struct {
     const char* folder;
@@ -453,6 +481,45 @@ TEST(Report, MarksEverySubjectAndNothingElse) {
   EXPECT_NE(text.find(texts::kFailedMore), std::string::npos);
 }
 
+// The room is the text less the closing line and the terminator: a line that
+// takes it to the byte is listed, one a byte longer is not, and the closing
+// line after either still fits.
+TEST(Report, ALineThatFillsTheRoomToTheByteIsListed) {
+  const std::string heading = std::string(texts::kFailedHeading) + "\r\n";
+  const std::string more = std::string("\r\n") + texts::kFailedMore;
+  const size_t room = install::FailureReport::kTextSize - 1 - heading.size() - more.size();
+  const std::string opening = std::string("\r\n") + texts::kFailedFileNotMoved + "：";
+  const struct {
+    const char* name;
+    std::string cause;  // as it stands in the line, brackets included
+    size_t over;        // bytes beyond the room
+  } rows[] = {
+      {"to the byte", "", 0},
+      {"a byte over", "", 1},
+      {"to the byte with a cause", "（原因）", 0},
+      {"a byte over with a cause", "（原因）", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string subject = Repeat('s', room + row.over - opening.size() - row.cause.size());
+    const std::string cause = row.cause.empty() ? "" : "原因";
+    install::FailureReport report;
+    report.Add(install::FAILED_FILE_NOT_MOVED, subject.c_str(), cause.c_str());
+    report.Add(install::FAILED_FILE_NOT_MOVED, "next");
+    const std::string line = opening + subject + row.cause;
+    if (row.over == 0) {
+      ASSERT_EQ(line.size(), room);
+      EXPECT_EQ(std::string(report.text()), heading + line + more);
+      EXPECT_EQ(strlen(report.text()), install::FailureReport::kTextSize - 1);
+      EXPECT_EQ(MarkedSubjects(report), std::vector<std::string>{subject});
+    } else {
+      EXPECT_EQ(std::string(report.text()), heading + more);
+      EXPECT_TRUE(MarkedSubjects(report).empty());
+    }
+    EXPECT_EQ(report.count(), 2);
+  }
+}
+
 TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   install::FailureReport report;
   const std::string path = "C:\\" + Repeat('p', 250) + "\\" + kSoft;
@@ -476,6 +543,95 @@ TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   EXPECT_LT(lines, 50u);
   EXPECT_EQ(text, expected);
   EXPECT_EQ(MarkedSubjects(report), std::vector<std::string>(lines, path));
+}
+
+std::string Hex(const char* text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char* p = text; *p; ++p) {
+    hex += kDigits[static_cast<unsigned char>(*p) >> 4];
+    hex += kDigits[static_cast<unsigned char>(*p) & 15];
+  }
+  return hex;
+}
+
+// Every text the installer shows or writes, byte for byte: the run's and the
+// boxes' tests compare with these same constants, so a text changed there,
+// or sources not turned into code page 932, would pass them all.
+TEST(InstallerTexts, AreCodePage932Bytes) {
+  // clang-format off
+  const struct {
+    const char* name;
+    const char* text;
+    const char* bytes;
+  } texts[] = {
+      {"kProgramFile", texts::kProgramFile, "4d6f7276616c656e2e657865"},
+      {"kCaptionSuffix", texts::kCaptionSuffix, "202d206272616e6e69636b20696e7374616c6c6572"},
+      {"kPickerTitle", texts::kPickerTitle, "8343839383588367815b838b90e682f08e7792e882b582c482ad82be82b382a2"},
+      {"kStatusPreparing", texts::kStatusPreparing, "8343839383588367815b838b8f8094f59286"},
+      {"kStatusFolders", texts::kStatusFolders, "83668342838c834e8367838a8354815b83609286"},
+      {"kStatusFiles", texts::kStatusFiles, "8343839383588367815b838b9286"},
+      {"kStatusDesktop", texts::kStatusDesktop, "83568387815b8367834a836283678dec90ac9286"},
+      {"kStatusStartup", texts::kStatusStartup, "8358835e815b836783418362837682c9936f985e9286"},
+      {"kDoneMessage", texts::kDoneMessage,
+       "8e6382c182bd817573657475702e657865817682c6817573657475702e696e69817682cd8ded8f9c82b582c489ba82b3"
+       "82a2"},
+      {"kDoneCaption", texts::kDoneCaption, "8343839383588367815b838b8aae97b9"},
+      {"kFailedCaption", texts::kFailedCaption, "8343839383588367815b838b96a28aae97b9"},
+      {"kFailedHeading", texts::kFailedHeading, "8e9f82cc8f88979d82aa82c582ab82dc82b982f182c582b582bd8142"},
+      {"kFailedMore", texts::kFailedMore, "82d982a982c982e082c582ab82c882a982c182bd8f88979d82aa82a082e882dc82b78142"},
+      {"kFailedTargetEmpty", texts::kFailedTargetEmpty,
+       "8343839383588367815b838b90e682aa8e7792e882b382ea82c482a282dc82b982f1"},
+      {"kFailedTargetTooLong", texts::kFailedTargetTooLong,
+       "8343839383588367815b838b90e682cc8370835882aa92b782b782ac82dc82b7"},
+      {"kFailedTargetNotInCodePage", texts::kFailedTargetNotInCodePage,
+       "8343839383588367815b838b90e682c982b182cc835683588365838082c58e6782a682c882a295b68e9a82aa82a082e8"
+       "82dc82b7"},
+      {"kFailedTargetNotCreated", texts::kFailedTargetNotCreated,
+       "8343839383588367815b838b90e682cc83748348838b835f82f08dec90ac82c582ab82dc82b982f182c582b582bd"},
+      {"kFailedTargetIsLink", texts::kFailedTargetIsLink,
+       "8343839383588367815b838b90e682cc83748348838b835f82aa838a8393834e8169835783838393834e835683878393"
+       "82e283568393837b838a8362834e838a8393834e816a82cc82bd82df8e6782a682dc82b982f1"},
+      {"kFailedFileNotMoved", texts::kFailedFileNotMoved,
+       "837483408343838b82f088da93ae82c582ab82dc82b982f182c582b582bd"},
+      {"kFailedFileSame", texts::kFailedFileSame, "88da93ae8cb382c688da93ae90e682aa93af82b6837483408343838b82c582b7"},
+      {"kFailedFileInLink", texts::kFailedFileInLink,
+       "838a8393834e8169835783838393834e83568387839382e283568393837b838a8362834e838a8393834e816a82f092ca"
+       "82e98d8096da82cd88da93ae82b582dc82b982f1"},
+      {"kFailedProgramRunning", texts::kFailedProgramRunning,
+       "4d6f7276616c656e2e65786582aa8ec08d73928682cc82bd82df927582ab8ab782a682e782ea82dc82b982f182c582b5"
+       "82bd8142835e8358834e8367838c834382cc834183438352839382f08945834e838a8362834e82b581418381836a8385"
+       "815b82cc81758f4997b9817682c54d6f7276616c656e82f08f4997b982b582c482a982e78141736574757082f082e082"
+       "a488ea93788ec08d7382b582c482ad82be82b382a2"},
+      {"kFailedPathTooLong", texts::kFailedPathTooLong,
+       "8370835882aa92b782b782ac82e982bd82df8f88979d82c582ab82dc82b982f182c582b582bd"},
+      {"kFailedEntryTooLong", texts::kFailedEntryTooLong,
+       "3331836f8343836782f092b482a682e98d8096da82cd93c782df82dc82b982f1"},
+      {"kFailedEntryUnsafe", texts::kFailedEntryUnsafe,
+       "8343839383588367815b838b90e682cc8a4f82f08e7782b78d8096da82cd8f88979d82b582dc82b982f1"},
+      {"kFailedTooManyEntries", texts::kFailedTooManyEntries,
+       "39393994d482e682e88ce382cc8d8096da82cd93c782df82dc82b982f1"},
+      {"kFailedNoSpecialFolder", texts::kFailedNoSpecialFolder,
+       "83568387815b8367834a8362836782cc927582ab8fea8f8a82aa8ca982c282a982e882dc82b982f1"},
+      {"kFailedLinkNotWritten", texts::kFailedLinkNotWritten,
+       "83568387815b8367834a8362836782f08dec90ac82c582ab82dc82b982f182c582b582bd"},
+      {"kFailedEntryNoForm", texts::kFailedEntryNoForm,
+       "82b182cc2057696e646f77732082cc95b68e9a8352815b836882c5955c82b982c882a28d8096da82cd8e6782a682dc82"
+       "b982f1"},
+      {"kRefusedCaption", texts::kRefusedCaption, "8343839383588367815b838b90e682f08e6782a682dc82b982f1"},
+      {"kDefaultPathNoForm", texts::kDefaultPathNoForm,
+       "73657475702e696e692082cc2044656661756c745061746881752573817682cd82b182cc2057696e646f77732082cc95"
+       "b68e9a8352815b836882c5955c82b982c882a282bd82df8e6782a682dc82b982f181428343839383588367815b838b90"
+       "e682f08e7792e882b582c482ad82be82b382a28142"},
+      {"kPickedNoForm", texts::kPickedNoForm,
+       "914982f182be83748348838b835f82cc96bc914f82c982cd82b182cc2057696e646f77732082cc95b68e9a8352815b83"
+       "6882c5955c82b982c882a295b68e9a82aa82a082e982bd82df8e6782a682dc82b982f18142"},
+      {"kPickedTooLong", texts::kPickedTooLong,
+       "914982f182be83748348838b835f82cc8370835882aa92b782b782ac82e982bd82df8e6782a682dc82b982f18142"},
+      {"kErrorNumber", texts::kErrorNumber, "83478389815b94d48d86202564"},
+  };
+  // clang-format on
+  for (const auto& t : texts) EXPECT_EQ(Hex(t.text), t.bytes) << t.name;
 }
 
 }  // namespace

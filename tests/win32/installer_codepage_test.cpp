@@ -350,6 +350,74 @@ TEST_F(CodePageInstallTest, TheFailureBoxShowsThePathInItsCharacters) {
   }
 }
 
+// The system's words for an error on one line, as the failure lists give
+// them: Japanese where the system has them.
+std::wstring SystemWords(DWORD error) {
+  const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
+  wchar_t words[512] = {};
+  if (!FormatMessageW(flags, NULL, error, MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), words, 512, NULL))
+    FormatMessageW(flags, NULL, error, 0, words, 512, NULL);
+  std::wstring text = words;
+  while (!text.empty() && (text.back() == L' ' || text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+  return text;
+}
+
+// The cause is code page 932 like the rest of the line, whatever the
+// system's code page: the box shows the system's words, or for a character
+// 932 lacks the nearest it has, never the bytes of another code page.
+TEST_F(CodePageInstallTest, TheFailureCauseReadsAsTheSystemsWords) {
+  folder.Write("blocker", "a file where a folder should be");
+  const std::wstring path = Wide("blocker") + L"\\sub";
+  ASSERT_FALSE(CreateDirectoryW(path.c_str(), NULL));
+  const std::wstring words = SystemWords(GetLastError());
+  ASSERT_FALSE(words.empty());
+  const int size = WideCharToMultiByte(932, 0, words.c_str(), -1, NULL, 0, NULL, NULL);
+  std::string nearest(size, '\0');
+  WideCharToMultiByte(932, 0, words.c_str(), -1, &nearest[0], size, NULL, NULL);
+  nearest.resize(size - 1);
+
+  HWND dialog = OpenDialog();
+  SetFieldText(path);
+  EXPECT_FALSE(RunInstall(dialog, services));
+  const std::wstring line =
+      Decode(texts::kFailedTargetNotCreated, 932) + L"：" + path + L"\\（" + Decode(nearest, 932) + L"）";
+  EXPECT_NE(services.shownFailures.find(line), std::wstring::npos) << Narrow(services.shownFailures);
+}
+
+// The product name is setup.ini's, in code page 932 whatever the system's:
+// the caption is cut by 932's characters, so that a double-byte code page
+// does not pair its half-width katakana, nor a single-byte one split ソ.
+TEST_F(CodePageInstallTest, TheCaptionIsCutByCodePage932sCharacters) {
+  const struct {
+    const char* name;
+    std::wstring product;
+    std::wstring kept;
+  } rows[] = {
+      {"half-width katakana across the limit", L"a" + std::wstring(238, L'\xFF71'),
+       L"a" + std::wstring(237, L'\xFF71')},
+      {"a double-byte character across the limit", std::wstring(237, L'a') + L"ソ", std::wstring(237, L'a')},
+      {"half-width katakana within it", L"ｿﾌﾄ" + std::wstring(7, L'ｱ'), L"ｿﾌﾄ" + std::wstring(7, L'ｱ')},
+  };
+  int shown = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string product;
+    ASSERT_TRUE(Encode(row.product, 932, &product));
+    Describe("[APP]\r\nName=" + product + "\r\n");
+    // The profile functions read the file in the system's code page; a row
+    // whose bytes do not come back whole from there tests something else.
+    char asRead[1024] = {};
+    GetPrivateProfileStringA("APP", "Name", "", asRead, sizeof asRead, ".\\setup.ini");
+    if (product != asRead) continue;
+    HWND dialog = OpenDialog();
+    wchar_t caption[512] = {};
+    GetWindowTextW(dialog, caption, 512);
+    EXPECT_EQ(std::wstring(caption), row.kept + Decode(texts::kCaptionSuffix, 932)) << Narrow(caption);
+    ++shown;
+  }
+  EXPECT_GT(shown, 0) << "no product name comes back whole in code page " << GetACP();
+}
+
 // ---- The folder picker ---------------------------------------------------
 
 struct PickerVisit {

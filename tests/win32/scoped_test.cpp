@@ -105,7 +105,11 @@ TEST(ScopedComInit, UndoesOnlyWhatItDid) {
     // Each case on a thread of its own, whose COM nothing else has touched.
     const winsvc::ScopedHandle thread(CreateThread(NULL, 0, RunComCase, &c, 0, NULL));
     ASSERT_TRUE(thread.IsValid());
-    ASSERT_EQ(WaitForSingleObject(thread.Get(), 10000), WAIT_OBJECT_0);
+    // Its end is all there is to wait for. The first COM call of a cold
+    // prefix waits for Wine's own services to start, which on a busy machine
+    // takes longer than any bound worth setting; a thread that never ends is
+    // the test runner's timeout to report.
+    ASSERT_EQ(WaitForSingleObject(thread.Get(), INFINITE), WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeThread(thread.Get(), &code);
     EXPECT_EQ(code, 0u) << "case " << c.before
