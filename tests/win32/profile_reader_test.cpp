@@ -2,6 +2,7 @@
 // functions, as the oracle: the file as its bytes under the Japanese code
 // page, the names and the expected value converted from code page 932.
 #include <gtest/gtest.h>
+#include <string.h>
 #include <windows.h>
 
 #include <string>
@@ -51,28 +52,24 @@ TEST_P(ProfileTextOracle, ReaderAndWindowsAgree) {
   const install::ProfileResult result = reader.ReadText(row.section, row.key, &value[0], row.size);
   value.resize(strlen(value.c_str()));
   EXPECT_EQ(result, row.result);
-  if (row.wineReads != nullptr) {
-    // Wine reads this row otherwise; the row holds Windows' answer.
-    RecordProperty("wine_reads", row.wineReads);
-    EXPECT_NE(windows, ToWide(row.value ? row.value : "", 932)) << "Wine now agrees with Windows: drop the note";
+  if (row.result == install::PROFILE_TOO_LONG) {
+    EXPECT_NE(windows, kMissing);
+    EXPECT_GE(FromWide(windows, 932).size(), row.size) << "Windows' value fits: the row is wrong";
     return;
   }
-  switch (row.result) {
-    case install::PROFILE_MISSING:
-      EXPECT_EQ(windows, kMissing);
-      break;
-    case install::PROFILE_FOUND:
-      // Compared as characters: Windows hands back a code page's own form
-      // for a byte pair it reads as another's (a duplicated code, a lead
-      // byte without its second byte), which the caller's conversion meets
-      // alike.
-      EXPECT_EQ(windows, ToWide(value, 932));
-      EXPECT_EQ(windows, ToWide(row.value, 932));
-      break;
-    case install::PROFILE_TOO_LONG:
-      EXPECT_NE(windows, kMissing);
-      EXPECT_GE(FromWide(windows, 932).size(), row.size) << "Windows' value fits: the row is wrong";
-      break;
+  // Compared as characters: Windows hands back a code page's own form for a
+  // byte pair it reads as another's (a duplicated code, a lead byte without
+  // its second byte), which the caller's conversion meets alike.
+  const std::wstring expected = row.result == install::PROFILE_FOUND ? ToWide(row.value, 932) : kMissing;
+  if (row.wineReads != nullptr) {
+    // The row holds Windows' answer, which Wine does not give.
+    RecordProperty("wine_reads", row.wineReads);
+    EXPECT_NE(windows, expected) << "Wine now reads this row as Windows does: drop the row's note";
+    return;
+  }
+  EXPECT_EQ(windows, expected);
+  if (row.result == install::PROFILE_FOUND) {
+    EXPECT_EQ(ToWide(value, 932), windows);
   }
 }
 
