@@ -14,32 +14,23 @@ unsigned char FoldAscii(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-// Walks a span by characters: a lead byte takes the byte after it, whatever
-// that is, as the converter Windows reads the file through pairs it.
-class CharWalk {
- public:
-  CharWalk(const CharRule& rule, const char* end) : rule_(rule), end_(end) {}
-  const char* Next(const char* p) const {
-    return rule_.IsLeadByte(static_cast<unsigned char>(*p)) && p + 1 < end_ ? p + 2 : p + 1;
-  }
+// True when the byte at p is the second of a character. The lead bytes
+// right before it pair off from the first of them, which begins a character
+// (the byte before it is no lead byte, or it is where the text begins), as
+// the converter Windows reads the file through pairs a lead byte with
+// whatever byte follows it. Walking back only over those leads keeps a long
+// line of single-byte text from being walked for every byte looked at.
+bool IsSecondByte(const CharRule& rule, const char* begin, const char* p) {
+  const char* lead = p;
+  while (lead > begin && rule.IsLeadByte(static_cast<unsigned char>(lead[-1]))) --lead;
+  return (p - lead) % 2 == 1;
+}
 
- private:
-  const CharRule& rule_;
-  const char* end_;
-};
-
-// Drops blanks at both ends. The end is found walking forwards, since a
-// blank's byte may be the second of a character, which stays.
+// Drops blanks at both ends; a blank's byte that is the second of a
+// character stays.
 void Trim(const CharRule& rule, const char*& begin, const char*& end) {
   while (begin < end && IsBlank(static_cast<unsigned char>(*begin))) ++begin;
-  const CharWalk walk(rule, end);
-  const char* last = begin;
-  for (const char* p = begin; p < end;) {
-    const char* next = walk.Next(p);
-    if (!IsBlank(static_cast<unsigned char>(*p))) last = next;
-    p = next;
-  }
-  end = last;
+  while (end > begin && IsBlank(static_cast<unsigned char>(end[-1])) && !IsSecondByte(rule, begin, end - 1)) --end;
 }
 
 // A zero ends a name or a value, as the profile functions keep them as
@@ -59,41 +50,70 @@ void TrimName(const CharRule& rule, const char*& begin, const char*& end) {
 // letter's.
 bool SameName(const CharRule& rule, const char* a, const char* aEnd, const char* b, const char* bEnd) {
   if (aEnd - a != bEnd - b) return false;
-  const CharWalk walk(rule, aEnd);
-  while (a < aEnd) {
-    const char* next = walk.Next(a);
-    if (next - a > 1) {
-      if (memcmp(a, b, static_cast<size_t>(next - a)) != 0) return false;
+  for (; a < aEnd; ++a, ++b) {
+    if (rule.IsLeadByte(static_cast<unsigned char>(*a)) && a + 1 < aEnd) {
+      if (a[0] != b[0] || a[1] != b[1]) return false;
+      ++a;
+      ++b;
     } else if (FoldAscii(static_cast<unsigned char>(*a)) != FoldAscii(static_cast<unsigned char>(*b))) {
       return false;
     }
-    b += next - a;
-    a = next;
   }
   return true;
 }
 
-// The first character c, an ASCII one, in the span, or null; with last, the
-// last. Only a character's first byte is compared, so that a second byte of
-// the same value is passed over.
-const char* FindChar(const CharRule& rule, const char* begin, const char* end, char c, bool last) {
-  const CharWalk walk(rule, end);
-  const char* found = nullptr;
-  for (const char* p = begin; p < end; p = walk.Next(p)) {
-    if (*p != c) continue;
-    found = p;
-    if (!last) break;
+// The first character c, an ASCII one, in the span beginning a character, or
+// null; a second byte of the same value is passed over.
+const char* FindFirst(const CharRule& rule, const char* begin, const char* end, char c) {
+  for (const char* p = begin; p < end; ++p) {
+    p = static_cast<const char*>(memchr(p, c, static_cast<size_t>(end - p)));
+    if (p == nullptr) return nullptr;
+    if (!IsSecondByte(rule, begin, p)) return p;
   }
-  return found;
+  return nullptr;
 }
 
-void Unquote(const CharRule& rule, const char*& begin, const char*& end) {
-  if (end - begin < 2 || (*begin != '"' && *begin != '\'')) return;
-  const char* close = FindChar(rule, begin + 1, end, *begin, true);
-  if (close != nullptr && close + 1 == end) {
-    ++begin;
-    --end;
+const char* FindLast(const CharRule& rule, const char* begin, const char* end, char c) {
+  for (const char* p = end; p > begin;) {
+    --p;
+    if (*p == c && !IsSecondByte(rule, begin, p)) return p;
   }
+  return nullptr;
+}
+
+// The next CR or LF that ends a line begun at line. Each is searched for on
+// its own and remembered, so that one read looks at each byte of the file
+// about once whatever the length of its lines.
+class LineEnds {
+ public:
+  LineEnds(const CharRule& rule, const char* end) : rule_(rule), end_(end), cr_(nullptr), lf_(nullptr) {}
+  const char* From(const char* line) {
+    for (const char* p = line;;) {
+      if (cr_ < p) cr_ = Next(p, '\r');
+      if (lf_ < p) lf_ = Next(p, '\n');
+      p = cr_ < lf_ ? cr_ : lf_;
+      if (p == end_ || !IsSecondByte(rule_, line, p)) return p;
+      ++p;
+    }
+  }
+
+ private:
+  const char* Next(const char* p, char c) const {
+    const void* found = memchr(p, c, static_cast<size_t>(end_ - p));
+    return found ? static_cast<const char*>(found) : end_;
+  }
+
+  const CharRule& rule_;
+  const char* end_;
+  const char* cr_;
+  const char* lf_;
+};
+
+void Unquote(const CharRule& rule, const char*& begin, const char*& end) {
+  if (end - begin < 2 || (*begin != '"' && *begin != '\'') || end[-1] != *begin) return;
+  if (IsSecondByte(rule, begin, end - 1)) return;
+  ++begin;
+  --end;
 }
 
 int DigitValue(unsigned char c) {
@@ -115,14 +135,13 @@ bool ProfileReader::FindValue(const char* section, const char* key, Span& value)
   Trim(rule, keyBegin, keyEnd);
 
   const char* const fileEnd = bytes_ + size_;
-  const CharWalk walk(rule, fileEnd);
+  LineEnds lineEnds(rule, fileEnd);
   bool inSection = sectionBegin == sectionEnd;
   for (const char* line = bytes_; line < fileEnd;) {
-    const char* lineEnd = line;
-    while (lineEnd < fileEnd && *lineEnd != '\r' && *lineEnd != '\n') lineEnd = walk.Next(lineEnd);
+    const char* lineEnd = lineEnds.From(line);
     const char* next = lineEnd < fileEnd ? lineEnd + 1 : fileEnd;
-    Trim(rule, line, lineEnd);
-    const char* close = line < lineEnd && *line == '[' ? FindChar(rule, line + 1, lineEnd, ']', true) : nullptr;
+    while (line < lineEnd && IsBlank(static_cast<unsigned char>(*line))) ++line;
+    const char* close = line < lineEnd && *line == '[' ? FindLast(rule, line + 1, lineEnd, ']') : nullptr;
     if (close != nullptr) {
       // Only the first section of the name is read: a later one of the same
       // name adds nothing.
@@ -131,7 +150,7 @@ bool ProfileReader::FindValue(const char* section, const char* key, Span& value)
       TrimName(rule, nameBegin, close);
       inSection = SameName(rule, nameBegin, close, sectionBegin, sectionEnd);
     } else if (inSection && line < lineEnd) {
-      const char* equals = FindChar(rule, line, lineEnd, '=', false);
+      const char* equals = FindFirst(rule, line, lineEnd, '=');
       const char* nameEnd = equals != nullptr ? equals : lineEnd;
       const char* nameBegin = line;
       TrimName(rule, nameBegin, nameEnd);

@@ -103,6 +103,11 @@ const ProfileTextRow kProfileTextRows[] = {
   {"ideographic_space_is_no_blank", Bytes("[APP]\r\nName=\x81\x40v\x81\x40\r\n"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "\x81\x40v\x81\x40", nullptr},
   {"full_width_quotes_kept", Bytes("[APP]\r\nName=\x81\x67" "a\x81\x68\r\n"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "\x81\x67" "a\x81\x68", nullptr},
   {"quoted_japanese", Bytes("[APP]\r\nName=\"\x95\x5c\"\r\n"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "\x95\x5c", nullptr},
+  // 亜 is 0x88 0x9F: its second byte could be a lead byte, so what follows it
+  // begins a character.
+  {"lead_range_second_byte_before_equals_blank_and_quote", Bytes("[APP]\r\n\x88\x9f\x88\x9f=\"\x88\x9f\" \r\n"), "APP", "\x88\x9f\x88\x9f", kRowValueSize, install::PROFILE_FOUND, "\x88\x9f", nullptr},
+  {"lead_range_second_byte_before_bracket", Bytes("[\x88\x9f]\r\nName=1\r\n"), "\x88\x9f", "Name", kRowValueSize, install::PROFILE_FOUND, "1", nullptr},
+  {"lead_range_second_byte_before_line_end", Bytes("[APP]\nName=\x88\x9f\nX=2\n"), "APP", "X", kRowValueSize, install::PROFILE_FOUND, "2", nullptr},
   // Not code page 932 as written, but the converter Windows reads the file
   // through pairs a lead byte with whatever byte follows it.
   {"lead_byte_takes_the_equals", Bytes("[APP]\r\nK\x81==1\r\n"), "APP", "K\x81=", kRowValueSize, install::PROFILE_FOUND, "1", nullptr},
