@@ -14,12 +14,13 @@ unsigned char FoldAscii(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-// True when the byte at p is the second of a character. The lead bytes
-// right before it pair off from the first of them, which begins a character
-// (the byte before it is no lead byte, or it is where the text begins), as
-// the converter Windows reads the file through pairs a lead byte with
-// whatever byte follows it. Walking back only over those leads keeps a long
-// line of single-byte text from being walked for every byte looked at.
+// True when the byte at p is the second byte of a character, begin being a
+// character's start. The converter Windows reads the file through pairs a
+// lead byte with whatever byte follows it. The run of lead bytes right before
+// p begins a character, since the byte before the run is a single byte or a
+// second one; so the run pairs off from its start, and p is a second byte
+// when the run is odd. Looking back over that run alone keeps a long line
+// from being walked again for every byte asked about.
 bool IsSecondByte(const CharRule& rule, const char* begin, const char* p) {
   const char* lead = p;
   while (lead > begin && rule.IsLeadByte(static_cast<unsigned char>(lead[-1]))) --lead;
