@@ -33,8 +33,9 @@ enum ProfileResult {
   PROFILE_TOO_LONG,  // found, but the value and its zero do not fit
 };
 
-// The integer read looks at no more than this many bytes of a value, as
-// Windows reads it through a buffer of 30 characters.
+// The integer read looks at no more than this many bytes of a value, as the
+// profile functions take it through a buffer of 30 characters: a longer run
+// of leading zeros hides the digits after it.
 const size_t kProfileIntChars = 29;
 
 class ProfileReader {
