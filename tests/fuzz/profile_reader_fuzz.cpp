@@ -1,0 +1,102 @@
+// Arbitrary setup.ini bytes, names and buffer sizes through the reader: it
+// reads nothing outside the file and writes nothing past the buffer; a found
+// value fits its buffer, is a run of the file's bytes and holds a CR or LF
+// only as the second byte of a character; a refused value is there whole
+// when the buffer is large enough; names match in either ASCII case; the
+// integer read falls back to its default exactly when there is no text.
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/char_rule.h"
+#include "installer/core/profile_reader.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) abort();
+}
+
+// The other ASCII case of every single-byte letter; the bytes of a
+// double-byte character stay.
+std::string OtherCase(const CharRule& rule, const std::string& name) {
+  std::string other = name;
+  for (size_t i = 0; i < other.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(other[i]);
+    if (rule.IsLeadByte(c)) {
+      ++i;
+    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+      other[i] = static_cast<char>(c ^ 0x20);
+    }
+  }
+  return other;
+}
+
+// Reads into a block of exactly size bytes and one canary after it.
+install::ProfileResult Read(const install::ProfileReader& reader, const std::string& section, const std::string& key,
+                            size_t size, std::string& value) {
+  std::vector<char> buffer(size + 1, '#');
+  const install::ProfileResult result = reader.ReadText(section.c_str(), key.c_str(), buffer.data(), size);
+  Require(buffer[size] == '#');
+  const char* end = static_cast<const char*>(memchr(buffer.data(), '\0', size));
+  Require(size == 0 || end != nullptr);
+  value.assign(buffer.data(), end ? static_cast<size_t>(end - buffer.data()) : 0);
+  return result;
+}
+
+}  // namespace
+
+// The first bytes give the lengths of the section name, the key name and the
+// buffer; the names follow, and the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  const size_t sectionLength = data[0] % 16;
+  const size_t keyLength = data[1] % 16;
+  const size_t bufferSize = data[2];
+  data += 3;
+  size -= 3;
+  if (size < sectionLength + keyLength) return 0;
+  // The names as zero-ended texts: a zero inside one ends it.
+  const std::string section(reinterpret_cast<const char*>(data), sectionLength);
+  const std::string key(reinterpret_cast<const char*>(data + sectionLength), keyLength);
+  data += sectionLength + keyLength;
+  size -= sectionLength + keyLength;
+  const std::vector<char> file(data, data + size);
+  const install::ProfileReader reader(file.data(), file.size());
+  const CharRule rule = CharRule::CodePage932();
+
+  std::string value;
+  const install::ProfileResult result = Read(reader, section, key, bufferSize, value);
+  std::string whole;
+  const install::ProfileResult wholeResult = Read(reader, section, key, file.size() + 1, whole);
+  switch (result) {
+    case install::PROFILE_MISSING:
+      Require(value.empty() && wholeResult == install::PROFILE_MISSING);
+      break;
+    case install::PROFILE_TOO_LONG:
+      Require(value.empty() && wholeResult == install::PROFILE_FOUND && whole.size() >= bufferSize);
+      break;
+    case install::PROFILE_FOUND:
+      Require(value.size() < bufferSize && wholeResult == install::PROFILE_FOUND && value == whole);
+      break;
+  }
+  if (wholeResult == install::PROFILE_FOUND) {
+    Require(whole.empty() || std::search(file.begin(), file.end(), whole.begin(), whole.end()) != file.end());
+    for (const char* p = whole.c_str(); *p; p += rule.CharLength(p)) Require(*p != '\r' && *p != '\n');
+  }
+
+  std::string other;
+  const std::string otherSection = OtherCase(rule, section.c_str());
+  const std::string otherKey = OtherCase(rule, key.c_str());
+  Require(Read(reader, otherSection, otherKey, file.size() + 1, other) == wholeResult && other == whole);
+
+  const bool noText = wholeResult == install::PROFILE_MISSING || whole.empty();
+  const int32_t first = reader.ReadInt(section.c_str(), key.c_str(), 1);
+  const int32_t second = reader.ReadInt(section.c_str(), key.c_str(), 2);
+  Require(noText ? first == 1 && second == 2 : first == second);
+  return 0;
+}
