@@ -95,7 +95,7 @@ void RemoveLeftTemporaries(const char* destination) {
   if (folderLength + static_cast<int>(sizeof kTemporaryPrefix) + kTemporaryDigits > MAX_PATH) return;
   lstrcpyA(pattern, folder);
   lstrcatA(pattern, kTemporaryPrefix);
-  lstrcatA(pattern, "????");
+  for (int i = 0; i < kTemporaryDigits; ++i) lstrcatA(pattern, "?");
   WIN32_FIND_DATAA found;
   const ScopedFind find(FindFirstFileA(pattern, &found));
   if (!find.IsValid()) return;

@@ -1135,6 +1135,19 @@ TEST(ReplaceWith, TheCopyIsMadeBesideTheOldFileNeverOverIt) {
   }
 }
 
+// The copy takes the source's attributes; a read-only one still reaches the
+// disk before the rename.
+TEST(ReplaceWith, AReadOnlySourceIsCopiedWhole) {
+  TempFolder folder;
+  folder.Write("source.exe", "MZ new");
+  SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), folder.File("tool.exe").c_str()), 0u);
+  EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
+  EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"source.exe", "tool.exe"}));
+  SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(folder.File("tool.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // An interrupted run leaves its temporary copy; the next run in that folder
 // removes it, and only what has exactly the name of one.
 TEST(ReplaceWith, RemovesTemporariesAnInterruptedRunLeftAndNothingElse) {
