@@ -37,6 +37,13 @@ class CharRule {
   // The length of the text without the character its end cuts short, if any.
   size_t WholeLength(const char* text) const;
 
+  // The rule with the code page's bytes for the superscript digits one, two
+  // and three, each at most three bytes, empty where the code page has no
+  // such character: Windows takes COM or LPT with one of them for a device.
+  CharRule WithSuperscriptDigits(const char* one, const char* two, const char* three) const;
+  // True when the length bytes at text are one of those digits.
+  bool IsSuperscriptDigit(const char* text, size_t length) const;
+
   bool operator==(const CharRule& other) const;
   bool operator!=(const CharRule& other) const { return !(*this == other); }
 
@@ -46,4 +53,5 @@ class CharRule {
 
   Kind kind_;
   uint8_t lead_[32];  // one bit per byte value, for DOUBLE_BYTE
+  char superscripts_[3][4];
 };

@@ -40,11 +40,19 @@ class Run {
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
   void WalkFolders();
-  // A link put where the target folder was to be made would take every file
-  // elsewhere; reported.
+  // True, with the failure reported, when the target lies inside the package
+  // and it or a folder between the package and it is a link: whoever could
+  // put files beside setup could have put one there, and every file would
+  // land where it leads. A target the user chose outside the package is
+  // theirs, and is followed as Explorer follows it (junctions and mounted
+  // volumes among them).
   bool TargetIsLink();
-  // True when the entry's source, its destination or a folder on the way to
-  // either is a link: moving through it could reach, or delete, any file.
+  // The test of TargetIsLink, over the folders that exist so far; also
+  // notes whether the target lies inside the package.
+  bool LinkOnTheWayInPackage();
+  // True when the entry's source or a folder on its way is a link, or, with
+  // a target inside the package, its destination or a folder on the way
+  // there: moving through it could reach, or delete, any file.
   bool PassesThroughLink(const char* entry);
   void MoveEntry(int n);
   void ReportNotMoved(const char* entry, const char* destination, DWORD error);
@@ -59,6 +67,7 @@ class Run {
   // Paths and entries are walked in the system's code page.
   const CharRule rule_;
   install::TargetPath target_;
+  bool targetInPackage_ = false;  // found by TargetIsLink
 };
 
 void Run::AddWithCause(install::FailureKind kind, const char* subject, DWORD error) {
@@ -105,6 +114,9 @@ bool Run::ReadTarget() {
 }
 
 void Run::WalkFolders() {
+  // A folder made through a link in the package would be made wherever it
+  // leads; TargetIsLink then reports it.
+  if (LinkOnTheWayInPackage()) return;
   bool separator[kPathSize];
   install::MarkFolderChain(rule_, target_, separator);
   // Only the target folder's own creation counts: existing folders, a bare
@@ -127,14 +139,31 @@ void Run::WalkFolders() {
 }
 
 bool Run::TargetIsLink() {
-  // Asked without the trailing backslash, which would look through the link
-  // at the folder behind it; a drive's root keeps it.
-  char folder[kPathSize];
-  install::FormFolderPrefix(target_, target_.length - 1, folder);
-  if (folder[0] == '\0' || folder[strlen(folder) - 1] == ':') memcpy(folder, target_.path, sizeof folder);
-  if (!services_.IsReparsePoint(folder)) return false;
+  if (!LinkOnTheWayInPackage()) return false;
   report_.Add(install::FAILED_TARGET_IS_LINK, target_.path);
   return true;
+}
+
+bool Run::LinkOnTheWayInPackage() {
+  bool separator[kPathSize];
+  install::MarkFolderChain(rule_, target_, separator);
+  targetInPackage_ = false;
+  for (int32_t i = target_.start; i < target_.length; ++i) {
+    if (!separator[i]) continue;
+    // Each folder asked without its trailing backslash, which would look
+    // through a link at the folder behind it; a drive's root keeps it.
+    char folder[kPathSize];
+    install::FormFolderPrefix(target_, i, folder);
+    if (folder[0] == '\0' || folder[strlen(folder) - 1] == ':') install::FormFolderPrefix(target_, i + 1, folder);
+    // By identity, not by spelling: the package is the current folder
+    // however the target names it.
+    if (!targetInPackage_) {
+      targetInPackage_ = services_.IsSameFile(folder, ".");
+    } else if (services_.IsLink(folder)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Run::PassesThroughLink(const char* entry) {
@@ -143,9 +172,10 @@ bool Run::PassesThroughLink(const char* entry) {
   for (size_t i = 0; i < parts; ++i) {
     char part[install::kEntrySize] = {};
     memcpy(part, entry, ends[i]);
+    if (services_.IsLink(part)) return true;
     char destination[kPathSize];
     install::JoinPath(target_.path, part, destination);
-    if (services_.IsReparsePoint(part) || services_.IsReparsePoint(destination)) return true;
+    if (targetInPackage_ && services_.IsLink(destination)) return true;
   }
   return false;
 }
@@ -196,8 +226,8 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
   install::ShortcutPaths paths;
   switch (install::FormShortcut(rule_, target_.path, folder, entry, paths)) {
     case install::SHORTCUT_OK:
-      if (!services_.CreateShellLink(paths.linkPath, "", paths.linkTarget))
-        report_.Add(install::FAILED_LINK_NOT_WRITTEN, paths.linkPath);
+      if (const DWORD error = services_.CreateShellLink(paths.linkPath, "", paths.linkTarget))
+        AddWithCause(install::FAILED_LINK_NOT_WRITTEN, paths.linkPath, error);
       break;
     case install::SHORTCUT_NO_FOLDER:
       report_.Add(install::FAILED_NO_SPECIAL_FOLDER, entry);

@@ -18,7 +18,7 @@ DWORD InstallServices::CreateFolder(const char* path) { return winsvc::CreateFol
 
 bool InstallServices::IsFolder(const char* path) { return winsvc::IsFolder(path); }
 
-bool InstallServices::IsReparsePoint(const char* path) { return winsvc::IsReparsePoint(path); }
+bool InstallServices::IsLink(const char* path) { return winsvc::IsLink(path); }
 
 DWORD InstallServices::ReplaceWithCopy(const char* source, const char* destination) {
   return winsvc::ReplaceWithCopy(source, destination);
@@ -39,8 +39,12 @@ bool InstallServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   return winsvc::GetSpecialFolderPath(csidl, path);
 }
 
-bool InstallServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
-  return winsvc::CreateShellLink(linkPath, description, targetPath) != 0;
+DWORD InstallServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
+  const HRESULT result = winsvc::CreateShellLink(linkPath, description, targetPath);
+  if (SUCCEEDED(result)) return 0;
+  // Most of the link object's failures are a system error in HRESULT form,
+  // whose words the system gives by its own code.
+  return HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
 }
 
 void InstallServices::ShowCompletion(HWND dialog) {

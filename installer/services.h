@@ -13,7 +13,8 @@ class InstallServices : public install::AbsolutePathMaker {
   // 0 when the folder was made, else the system's error code.
   virtual DWORD CreateFolder(const char* path);
   virtual bool IsFolder(const char* path);
-  virtual bool IsReparsePoint(const char* path);
+  // A junction, symbolic link or mounted volume: see winsvc::IsLink.
+  virtual bool IsLink(const char* path);
   // 0 when the destination holds a complete copy of the source; else the
   // system's error code, with the destination as it was.
   virtual DWORD ReplaceWithCopy(const char* source, const char* destination);
@@ -25,7 +26,8 @@ class InstallServices : public install::AbsolutePathMaker {
   // The desktop's or Startup folder's path; false, leaving it empty, when the
   // shell does not know it.
   virtual bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]);
-  virtual bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath);
+  // 0 when the link was written; else the system's error code for its cause.
+  virtual DWORD CreateShellLink(const char* linkPath, const char* description, const char* targetPath);
   // The boxes that end a run, owned by the dialog.
   virtual void ShowCompletion(HWND dialog);
   virtual void ShowFailures(HWND dialog, const install::FailureReport& report);

@@ -14,12 +14,30 @@ constexpr int kMaxFolderPathCharacters = MAX_PATH - 12;
 // kMaxFolderPathCharacters.
 DWORD CreateFolder(const char* path);
 
-// Puts a complete copy of source at destination, replacing a file already
-// there in one step: the copy is made under a temporary name beside the
-// destination, which is then renamed over it. 0 on success; otherwise the
-// system's error code, with the destination as it was, no temporary file
-// left and the source untouched. A read-only destination is refused, as
+// What a replacement puts under its temporary name: the whole new content,
+// in a file it makes only where no name stands (CREATE_NEW, or a copy that
+// fails on an existing name), so that a name taken meanwhile is never
+// written through. 0, or the system's error code: ERROR_FILE_EXISTS or
+// ERROR_ALREADY_EXISTS for a taken name, which is then tried anew.
+class TemporaryContent {
+ public:
+  virtual DWORD Write(const char* temporary) = 0;
+
+ protected:
+  ~TemporaryContent() {}
+};
+
+// Replaces the file at destination, or makes it, in one step: the content is
+// written under a temporary name beside it, flushed to the disk and only then
+// renamed over it, so that a power loss leaves the old file or the whole new
+// one. Temporary files an interrupted run left in that folder go first. 0 on
+// success; otherwise the system's error code, with the destination as it
+// was and no temporary file left. A read-only destination is refused, as
 // Windows refuses it.
+DWORD ReplaceWith(const char* destination, TemporaryContent& content);
+
+// Puts a complete copy of source at destination as ReplaceWith does, the
+// source untouched either way.
 DWORD ReplaceWithCopy(const char* source, const char* destination);
 
 bool RemoveFile(const char* path);
@@ -31,9 +49,10 @@ bool GetFullPath(const char* path, char* buffer, DWORD size);
 
 // True when the path names an existing folder.
 bool IsFolder(const char* path);
-// True when the path names a junction, a symbolic link or any other
-// reparse point: what lies behind it may be anywhere.
-bool IsReparsePoint(const char* path);
+// True when the path names a junction, a symbolic link, a mounted volume or
+// another reparse point that stands for a name elsewhere: what lies behind
+// it may be anywhere. A deduplicated or cloud file is a file.
+bool IsLink(const char* path);
 // True when another program holds the file open so that it cannot be
 // written: a running program's own executable among them.
 bool IsInUse(const char* path);

@@ -10,21 +10,28 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsDeviceName(const char* part, size_t length) {
-  // The base name counts, whatever extension follows: "nul.txt" is the device too.
+bool IsDeviceName(const CharRule& rule, const char* part, size_t length) {
+  // The base name counts, whatever extension follows: "nul.txt" is the
+  // device too, and so is "nul .txt", the blanks before the dot dropped.
   size_t base = 0;
   while (base < length && part[base] != '.') ++base;
   while (base > 0 && part[base - 1] == ' ') --base;
-  char upper[5] = {};
-  if (base < 3 || base > 4) return false;
-  for (size_t i = 0; i < base; ++i) {
-    char c = part[i];
+  if (base < 3) return false;
+  char upper[4] = {};
+  for (size_t i = 0; i < 3; ++i) {
+    const char c = part[i];
     upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   if (base == 3)
     return strcmp(upper, "CON") == 0 || strcmp(upper, "PRN") == 0 || strcmp(upper, "AUX") == 0 ||
            strcmp(upper, "NUL") == 0;
-  return (strncmp(upper, "COM", 3) == 0 || strncmp(upper, "LPT", 3) == 0) && upper[3] >= '1' && upper[3] <= '9';
+  if (strcmp(upper, "COM") != 0 && strcmp(upper, "LPT") != 0) return false;
+  // Windows takes the ports by any digit, 0 included, and by the
+  // superscript digits one to three in whatever bytes the code page gives
+  // them; where it has none, those bytes are other characters (half-width
+  // katakana in code page 932) and name a file.
+  if (base == 4 && part[3] >= '0' && part[3] <= '9') return true;
+  return rule.IsSuperscriptDigit(part + 3, base - 3);
 }
 
 bool IsDotsAndBlanks(const char* part, size_t length) {
@@ -154,7 +161,7 @@ bool IsEntryInsideTarget(const CharRule& rule, const char* entry) {
     if (single && *p == ':') return false;
     if (*p == '\0' || (single && IsSeparator(*p))) {
       const size_t length = static_cast<size_t>(p - part);
-      if (IsDotsAndBlanks(part, length) || IsDeviceName(part, length)) return false;
+      if (IsDotsAndBlanks(part, length) || IsDeviceName(rule, part, length)) return false;
       if (*p == '\0') return true;
       part = p + 1;
     }

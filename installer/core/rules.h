@@ -93,7 +93,8 @@ bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]);
 // subfolders) and, for the files section, the same name in the current
 // directory. True unless it could reach outside them: a drive or stream
 // colon, a leading separator, a part made only of dots and blanks, or a
-// device name. The empty entry passes: it names the folder itself.
+// device name (the rule's superscript digits among the ports' numbers). The
+// empty entry passes: it names the folder itself.
 bool IsEntryInsideTarget(const CharRule& rule, const char* entry);
 
 // folder (ending in a backslash) followed by name; false, leaving path

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real setup.exe and Morvalen.exe where an unpacked package may hold
 # anything beside them: DLLs planted under system DLLs' names (seen in Wine's
-# loader trace), a folder link in the package, a full disk under the target
-# (a small tmpfs, mounted as root), the tray program running from the target,
-# a target folder too long to make. Then the silent command: it installs, it
+# loader trace), a folder link in the package, a link where the target is to
+# be, a mounted volume as the target, followed, and full (a small tmpfs,
+# mounted as root), the flush before each rename (Wine's relay trace), the
+# tray program running from the target, a target folder too long to make. Then the silent command: it installs, it
 # fails on a bad target with exit code 1 and setup.log, it refuses a switch it
 # does not know with exit code 2. In every case no file is lost. The failure
 # box of the running program goes to docs/.
@@ -121,30 +122,114 @@ check "setup.log names the entry and the link" \
   grep -q -F "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません：sub\\x.txt" <(log_text "$package")
 check "the other file moved" cmp -s "$package/target/Morvalen.exe" "$original/Morvalen.exe"
 
-# --- A full disk under the target -------------------------------------------
-# The target lies inside the mounted disk: a mount point itself shows as a
-# reparse point, and a target folder that is one is refused.
-package=$(fresh_package full)
-disk="$work/full-disk"
-target="$disk/Morvalen"
-mkdir -p "$disk"
-# 64 KB: the older file takes 40,000 bytes, and the new one does not fit beside it.
-if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs "$disk" 2>"$work/mount.log"; then
-  mkdir -p "$target"
-  head -c 40000 "$original/setup.exe" >"$target/Morvalen.exe"
-  cp "$target/Morvalen.exe" "$work/older.exe"
-  silent "$package" /S "/D=$(windows_path "$target")"
-  code=$?
-  check "a full disk: exit code 1" test "$code" -eq 1
-  check "the older file is left exactly as it was" cmp -s "$target/Morvalen.exe" "$work/older.exe"
-  check "no temporary file is left beside it" test "$(names_of "$target")" = "Morvalen.exe "
-  check "the source is untouched" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
-  check "setup.log gives the file and the system's words" \
-    grep -q -F "ファイルを移動できませんでした：Morvalen.exe（ディスクがいっぱいです。）" <(log_text "$package")
-  umount "$disk"
+# --- A link in the package where the target is to be --------------------------
+package=$(fresh_package target-link)
+rm -rf "$outside" && mkdir -p "$outside"
+ln -s "$outside" "$package/Morvalen"
+silent "$package" /S
+check "the proposed folder a link in the package: exit code 1" test $? -eq 1
+check "nothing went where it leads" test -z "$(ls -A "$outside")"
+check "setup.log names the target as a link" grep -q -F \
+  "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません：$(windows_path "$package")\\Morvalen\\" \
+  <(log_text "$package")
+check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
+remove_links
+
+# --- A mounted volume as the target, outside the package ----------------------
+# The user's own target is followed whatever it is; a mount point shows as a
+# reparse point under Windows and Wine alike. Then full: 64 KB, where the
+# older file takes 40,000 bytes and the new one does not fit beside it. Both
+# the mount point itself and a folder on it are targets.
+mounted() {  # mounted SIZE FOLDER: a tmpfs there, as root
+  mkdir -p "$2"
+  [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o "size=$1" tmpfs "$2" 2>"$work/mount.log"
+}
+# The desktop's shell may still read the new shortcut's target there.
+unmounted() { umount "$1" 2>/dev/null || { sleep 1; umount "$1" 2>/dev/null; } || umount -l "$1"; }
+disk="$work/disk"
+if mounted 1m "$disk"; then
+  package=$(fresh_package on-volume)
+  printf 'left by an interrupted run\r\n' >"$disk/~mv0F3A"
+  printf 'not ours\r\n' >"$disk/~mv0F3A.txt"
+  silent "$package" /S "/D=$(windows_path "$disk")"
+  check "a mounted volume as the target: exit code 0" test $? -eq 0
+  check "Morvalen.exe is on it" cmp -s "$disk/Morvalen.exe" "$original/Morvalen.exe"
+  check "our temporary file an interrupted run left is gone, the other file kept" \
+    test "$(names_of "$disk")" = "Morvalen.exe ~mv0F3A.txt "
+  remove_links
+  unmounted "$disk"
+  for where in "the mount point" "a folder on it"; do
+    mounted 64k "$disk"
+    target="$disk"
+    [ "$where" = "a folder on it" ] && target="$disk/Morvalen"
+    mkdir -p "$target"
+    package=$(fresh_package full)
+    head -c 40000 "$original/setup.exe" >"$target/Morvalen.exe"
+    cp "$target/Morvalen.exe" "$work/older.exe"
+    silent "$package" /S "/D=$(windows_path "$target")"
+    code=$?
+    check "a full disk, $where the target: exit code 1" test "$code" -eq 1
+    check "the older file is left exactly as it was" cmp -s "$target/Morvalen.exe" "$work/older.exe"
+    check "no temporary file is left beside it" test "$(names_of "$target")" = "Morvalen.exe "
+    check "the source is untouched" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
+    check "setup.log gives the file and the system's words" \
+      grep -q -F "ファイルを移動できませんでした：Morvalen.exe（ディスクがいっぱいです。）" <(log_text "$package")
+    remove_links
+    unmounted "$disk"
+  done
 else
-  echo "   SKIP full disk: cannot mount a tmpfs here ($(id -un): $(head -1 "$work/mount.log" 2>/dev/null))"
+  echo "   SKIP mounted volume and full disk: cannot mount a tmpfs here ($(id -un): $(head -1 "$work/mount.log" 2>/dev/null))"
 fi
+
+# --- Each placed file reaches the disk before its rename --------------------
+# Wine's relay trace of setup.exe's own calls: every rename over a placed file
+# or setup.log comes after a flush of a handle on the temporary file, and after
+# the last write to it.
+flushed_renames() {  # flushed_renames TRACE: "flushed|UNFLUSHED SOURCE -> DESTINATION" per rename
+  grep -a -E ' ret=004[0-9a-f]{5}$' "$1" | awk '
+    function quoted(line, n,   rest, i) {
+      rest = line
+      for (i = 1; i <= n; i++) {
+        if (!match(rest, /"[^"]*"/)) return ""
+        if (i == n) return substr(rest, RSTART + 1, RLENGTH - 2)
+        rest = substr(rest, RSTART + RLENGTH)
+      }
+    }
+    function argument(line, n,   inside, parts) {
+      inside = line
+      sub(/^[^(]*\(/, "", inside)
+      sub(/\) ret=.*$/, "", inside)
+      split(inside, parts, ",")
+      return parts[n]
+    }
+    { ++step }
+    /Call KERNEL32\.CopyFileA\(/ { written[quoted($0, 2)] = step }
+    /Call KERNEL32\.CreateFileA\(/ {
+      opening = quoted($0, 1)
+      disposition = argument($0, 5) + 0
+      if (disposition == 1 || disposition == 2) written[opening] = step
+    }
+    /Ret  KERNEL32\.CreateFileA\(\)/ { h = $0; sub(/.*retval=/, "", h); sub(/ .*/, "", h); handle[h] = opening }
+    /Call KERNEL32\.WriteFile\(/ { h = argument($0, 1); written[handle[h]] = step }
+    /Call KERNEL32\.FlushFileBuffers\(/ { flushing = handle[argument($0, 1)] }
+    /Ret  KERNEL32\.FlushFileBuffers\(\) retval=0*1 / { flushed[flushing] = step }
+    /Call KERNEL32\.MoveFileExA\(/ {
+      source = quoted($0, 1)
+      state = (source in flushed && source in written && flushed[source] > written[source]) ? "flushed" : "UNFLUSHED"
+      print state " " source " -> " quoted($0, 2)
+    }'
+}
+package=$(fresh_package relay)
+printf '[APP]\r\nName=Morvalen\r\n[FILES]\r\nCount=2\r\n1=Morvalen.exe\r\n2=absent.txt\r\n' >"$package/setup.ini"
+(cd "$package" && WINEDEBUG=+relay wine setup.exe /S "/D=$(windows_path "$work/relay-target")" \
+  >"$work/relay.log" 2>&1 </dev/null)
+check "a run with one file missing: exit code 1" test $? -eq 1
+flushed_renames "$work/relay.log" >"$work/renames.txt"
+sed 's/^/   /' "$work/renames.txt"
+check "Morvalen.exe is renamed into place after a flush" grep -q '^flushed .*~mv[0-9A-F]\{4\} -> .*\\\\Morvalen\.exe$' "$work/renames.txt"
+check "setup.log is renamed into place after a flush" grep -q '^flushed .*~mv[0-9A-F]\{4\} -> .*setup\.log$' "$work/renames.txt"
+check "no rename without its flush" test -z "$(grep -v '^flushed ' "$work/renames.txt")"
+check "the file is in place" cmp -s "$work/relay-target/Morvalen.exe" "$original/Morvalen.exe"
 remove_links
 
 # --- Morvalen running from the target ---------------------------------------

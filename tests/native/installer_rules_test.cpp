@@ -9,6 +9,7 @@
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
+#include "tests/native/code_pages.h"
 #include "tests/native/folder_chain.h"
 
 namespace {
@@ -313,11 +314,56 @@ TEST(Entry, NamesOnlyFilesInsideTheTarget) {
       {"C:tool.exe", false},      {"tool.exe:stream", false}, {"\\\\srv\\share\\x", false},
       {". .", false},             {"a\\ ..\\b", false},      {"NUL", false},
       {"con", false},             {"aux.txt", false},        {"sub\\COM1", false},
-      {"lpt9.log", false},        {"console", true},         {"com0", true},
-      {"nul1", true},
+      {"lpt9.log", false},        {"console", true},         {"com0", false},
+      {"LPT0.txt", false},        {"nul .txt", false},       {"com1  .log", false},
+      {"nul1", true},             {"com10", true},           {"lpt", true},
+      {"COM\xB9", true},  // ｹ, a half-width katakana here, is no digit
   };
   // clang-format on
   for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(kCp932, c.entry.c_str()), c.inside) << c.entry;
+}
+
+// The rule of a code page with its superscript digits as the C library's
+// converter writes them, none where it lacks them.
+CharRule RuleWithSuperscripts(int codePage) {
+  std::string forms[3];
+  const char* digits[] = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  for (int i = 0; i < 3; ++i) {
+    forms[i] = InCodePage(codePage, digits[i]);
+    if (forms[i][0] == '<') forms[i].clear();
+  }
+  return RuleOf(codePage).WithSuperscriptDigits(forms[0].c_str(), forms[1].c_str(), forms[2].c_str());
+}
+
+TEST(Entry, SuperscriptPortNumbersAreDevicesWhereTheCodePageHoldsThem) {
+  // clang-format off
+  const struct {
+    const char* utf8;
+    bool inside;
+  } cases[] = {  // UTF-8, as the converter takes them
+      {"COM\xC2\xB9", false}, {"com\xC2\xB2.txt", false}, {"LPT\xC2\xB3", false}, {"sub\\lpt\xC2\xB9 .log", false},
+      {"COM\xE2\x81\xB4", true},  // no superscript four among the ports
+      {"com1", false}, {"com1x", true},  // in every code page
+      {"COM\xC2\xB9\xC2\xB9", true}, {"CON\xC2\xB9", true}, {"COM\xEF\xBD\xB9", true}, {"LPT\xEF\xBD\xB2", true},
+  };
+  // clang-format on
+  for (const int codePage : kCodePages) {
+    const CharRule rule = RuleWithSuperscripts(codePage);
+    int compared = 0;
+    for (const auto& c : cases) {
+      const std::string entry = InCodePage(codePage, c.utf8);
+      if (entry[0] == '<') continue;
+      ++compared;
+      EXPECT_EQ(install::IsEntryInsideTarget(rule, entry.c_str()), c.inside) << codePage << " " << c.utf8;
+    }
+    EXPECT_GT(compared, 0) << codePage;
+  }
+  // The bytes each code page gives: 1252 and UTF-8 hold the digits, 932
+  // reads the same bytes as katakana, whose names are files.
+  EXPECT_FALSE(install::IsEntryInsideTarget(RuleWithSuperscripts(1252), "COM\xB9"));
+  EXPECT_FALSE(install::IsEntryInsideTarget(RuleWithSuperscripts(65001), "LPT\xC2\xB2"));
+  EXPECT_TRUE(install::IsEntryInsideTarget(RuleWithSuperscripts(932), "COM\xB9"));
+  EXPECT_TRUE(install::IsEntryInsideTarget(RuleWithSuperscripts(932), "LPT\xB2.txt"));
 }
 
 TEST(Join, RefusesWhatDoesNotFit) {

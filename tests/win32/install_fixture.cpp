@@ -15,9 +15,9 @@ bool TestServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   return true;
 }
 
-bool TestServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
+DWORD TestServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
   links.emplace_back(linkPath, targetPath);
-  return fakeLinks || InstallServices::CreateShellLink(linkPath, description, targetPath);
+  return fakeLinks ? 0 : InstallServices::CreateShellLink(linkPath, description, targetPath);
 }
 
 void TestServices::ShowCompletion(HWND dialog) {

@@ -29,7 +29,7 @@ class TestServices : public InstallServices {
   int logs = 0;
 
   bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override;
-  bool CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override;
+  DWORD CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override;
   void ShowCompletion(HWND dialog) override;
   void ShowFailures(HWND dialog, const install::FailureReport& report) override;
   void ShowRefusal(HWND dialog, const char* text) override;

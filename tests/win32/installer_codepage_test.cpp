@@ -74,8 +74,8 @@ TEST(SystemCharRule, IsTheRuleTheSystemStepsBy) {
   } known[] = {{932, CharRule::CodePage932()},
                {936, CharRule::DoubleByte(kWideLeads, sizeof kWideLeads)},
                {949, CharRule::DoubleByte(kWideLeads, sizeof kWideLeads)},
-               {1252, CharRule::SingleByte()},
-               {65001, CharRule::Utf8()}};
+               {1252, CharRule::SingleByte().WithSuperscriptDigits("\xB9", "\xB2", "\xB3")},
+               {65001, CharRule::Utf8().WithSuperscriptDigits("\xC2\xB9", "\xC2\xB2", "\xC2\xB3")}};
   for (const auto& k : known) {
     if (k.codePage == GetACP()) {
       EXPECT_EQ(rule, k.reported) << GetACP();
@@ -96,6 +96,33 @@ TEST(SystemCharRule, IsTheRuleTheSystemStepsBy) {
     for (const char* p = bytes.c_str(); *p; p += rule.CharLength(p)) ours.push_back(p - bytes.c_str());
     for (const char* p = bytes.c_str(); *p; p = CharNextA(p)) system.push_back(p - bytes.c_str());
     EXPECT_EQ(ours, system) << Narrow(text);
+  }
+}
+
+// Windows takes COM and LPT with a superscript one to three for a port, in
+// whatever bytes the system's code page gives the digit; where it has none
+// (932), those bytes are other characters, and the name a file's.
+TEST(SystemCharRule, PortsWithSuperscriptDigitsAreDevices) {
+  const CharRule rule = winsvc::SystemCharRule();
+  const struct {
+    const wchar_t* name;
+    bool inside;
+  } cases[] = {{L"COM\x00B9", false}, {L"lpt\x00B2.txt", false}, {L"COM\x00B3", false},
+               {L"COM\x2074", true},  {L"COM\xFF79", true},      {L"LPT\xFF72", true}};
+  int compared = 0;
+  for (const auto& c : cases) {
+    std::string bytes;
+    if (!InSystemCodePage(c.name, &bytes)) continue;
+    ++compared;
+    EXPECT_EQ(install::IsEntryInsideTarget(rule, bytes.c_str()), c.inside) << Narrow(c.name);
+  }
+  if (GetACP() == 932) {
+    EXPECT_EQ(compared, 2) << "932 has half-width katakana and no superscript digits";
+    EXPECT_TRUE(install::IsEntryInsideTarget(rule, "COM\xB9"));
+  }
+  if (GetACP() == 1252) {
+    EXPECT_EQ(compared, 3);
+    EXPECT_FALSE(install::IsEntryInsideTarget(rule, "COM\xB9"));
   }
 }
 

@@ -485,7 +485,9 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
        {std::string(texts::kFailedNoSpecialFolder) + "：tool.exe"}, {}},
       {"shortcut folder missing", target, false, "Count=1\r\n1=tool.exe\r\n",
        [&] { services.desktop = folder.File("no-such-folder"); },
-       {std::string(texts::kFailedLinkNotWritten) + "：" + folder.File("no-such-folder\\tool.lnk")}, {}},
+       {std::string(texts::kFailedLinkNotWritten) + "：" + folder.File("no-such-folder\\tool.lnk") +
+        Cause(ERROR_PATH_NOT_FOUND)},
+       {}},
   };
   // clang-format on
   for (const Row& row : rows) {
@@ -558,62 +560,70 @@ class GuardedMoveTest : public InstallerTest {
   }
 };
 
-TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
+// The package is where anyone may have put a link: through one there, a
+// copy would take an outside file, a deletion would remove it, and a
+// target would send every file elsewhere.
+TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) {
   CreateDirectoryA(outside.c_str(), NULL);
   if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
   RemoveTree(folder.File("probe"));
+  const std::string inPackage = package + "\\Tool";
 
   const struct {
     const char* name;
-    std::function<void()> arrange;
+    std::string rowTarget;
+    std::function<void(const std::string&)> arrange;  // given the row's target
     std::string expectLine;
     bool otherFilesMove;  // the run goes on with the entries after a refused one
   } rows[] = {
-      // A folder of the package that leads elsewhere: the copy would take
-      // an outside file, the deletion would then remove it.
-      {"package folder is a link",
-       [&] {
+      {"package folder is a link", target,
+       [&](const std::string& to) {
          folder.Write("outside\\x.txt", "not ours");
          ASSERT_TRUE(MakeLink(folder.File("package\\sub"), outside, true));
-         SHCreateDirectoryExA(NULL, (target + "\\sub").c_str(), NULL);
+         SHCreateDirectoryExA(NULL, (to + "\\sub").c_str(), NULL);
        },
        std::string(texts::kFailedFileInLink) + "：sub\\x.txt", true},
-      {"target subfolder is a link",
-       [&] {
+      {"target in the package, its subfolder a link", inPackage,
+       [&](const std::string& to) {
          SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
          Package("sub\\x.txt", "ours");
-         CreateDirectoryA(target.c_str(), NULL);
-         ASSERT_TRUE(MakeLink(target + "\\sub", outside, true));
+         CreateDirectoryA(to.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(to + "\\sub", outside, true));
        },
        std::string(texts::kFailedFileInLink) + "：sub\\x.txt", true},
-      {"destination is a link",
-       [&] {
-         CreateDirectoryA(target.c_str(), NULL);
-         ASSERT_TRUE(MakeLink(target + "\\tool.exe", outside, true));
+      {"target in the package, the destination a link", inPackage,
+       [&](const std::string& to) {
+         CreateDirectoryA(to.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(to + "\\tool.exe", outside, true));
        },
        std::string(texts::kFailedFileInLink) + "：tool.exe", false},
       // Where the target folder was to be made: every file would land
       // elsewhere, so none moves and no shortcut points there.
-      {"target folder is a link", [&] { ASSERT_TRUE(MakeLink(target, outside, true)); },
-       std::string(texts::kFailedTargetIsLink) + "：" + target + "\\", false},
+      {"target in the package is a link", inPackage,
+       [&](const std::string& to) { ASSERT_TRUE(MakeLink(to, outside, true)); },
+       std::string(texts::kFailedTargetIsLink) + "：" + inPackage + "\\", false},
+      {"target under a link in the package", package + "\\linked\\Tool",
+       [&](const std::string&) { ASSERT_TRUE(MakeLink(package + "\\linked", outside, true)); },
+       std::string(texts::kFailedTargetIsLink) + "：" + package + "\\linked\\Tool\\", false},
+      {"target in the package by another spelling, a link", folder.File("desktop\\..\\PACKAGE\\tool"),
+       [&](const std::string&) { ASSERT_TRUE(MakeLink(inPackage, outside, true)); },
+       std::string(texts::kFailedTargetIsLink) + "：" + folder.File("desktop\\..\\PACKAGE\\tool\\"), false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     NewRowServices();
-    DescribeFiles("Count=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n");
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + row.rowTarget +
+             "\r\n[FILES]\r\nCount=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
     Package("tool.exe", "MZ tool");
-    row.arrange();
+    row.arrange(row.rowTarget);
     const std::vector<std::string> outsideBefore = SortedNames(outside);
 
     EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
     EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
     EXPECT_EQ(SortedNames(outside), outsideBefore);
     EXPECT_EQ(folder.Read("outside\\x.txt"), folder.Exists("outside\\x.txt") ? "not ours" : "");
-    if (folder.Exists("package\\sub\\x.txt") || row.expectLine.find("sub\\x.txt") != std::string::npos) {
-      EXPECT_FALSE(folder.Exists("target\\sub\\x.txt") && !IsFolder(folder.File("target\\sub")));
-    }
     if (row.otherFilesMove) {
-      EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+      EXPECT_EQ(ReadWholeFile(row.rowTarget + "\\tool.exe"), "MZ tool");
       EXPECT_FALSE(folder.Exists("package\\tool.exe"));
     } else {
       EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
@@ -623,7 +633,67 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALink) {
     }
 
     RemoveTree(target);
+    RemoveTree(inPackage);
+    RemoveTree(package + "\\linked");
     RemoveTree(folder.File("package\\sub"));
+    RemoveTree(outside);
+    CreateDirectoryA(outside.c_str(), NULL);
+  }
+}
+
+// A target the user chose outside the package is theirs: a junction or a
+// mounted volume on the way there is followed as Explorer follows it.
+TEST_F(GuardedMoveTest, ATargetOutsideThePackageIsFollowedThroughLinks) {
+  CreateDirectoryA(outside.c_str(), NULL);
+  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
+  RemoveTree(folder.File("probe"));
+  const struct {
+    const char* name;
+    std::string rowTarget;
+    std::function<void()> arrange;
+    std::string landed;  // where the files are then, behind the links
+  } rows[] = {
+      {"the target a link", target,
+       [&] {
+         CreateDirectoryA((outside + "\\sub").c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target, outside, true));
+       },
+       outside},
+      {"the target under a link", target + "\\Tool",
+       [&] {
+         SHCreateDirectoryExA(NULL, (outside + "\\Tool\\sub").c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target, outside, true));
+       },
+       outside + "\\Tool"},
+      {"a subfolder of the target a link", target,
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         SHCreateDirectoryExA(NULL, (outside + "\\data").c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\sub", outside + "\\data", true));
+       },
+       ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + row.rowTarget +
+             "\r\n[FILES]\r\nCount=2\r\n1=sub\\x.txt\r\n2=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
+    SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
+    Package("sub\\x.txt", "ours");
+    Package("tool.exe", "MZ tool");
+    row.arrange();
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 0) << services.failures;
+    EXPECT_EQ(ReadWholeFile(row.rowTarget + "\\tool.exe"), "MZ tool");
+    EXPECT_EQ(ReadWholeFile(row.rowTarget + "\\sub\\x.txt"), "ours");
+    if (!row.landed.empty()) {
+      EXPECT_EQ(ReadWholeFile(row.landed + "\\tool.exe"), "MZ tool");
+    } else {
+      EXPECT_EQ(ReadWholeFile(outside + "\\data\\x.txt"), "ours");
+    }
+    EXPECT_EQ(services.links.size(), 1u);
+
+    RemoveTree(target);
     RemoveTree(outside);
     CreateDirectoryA(outside.c_str(), NULL);
   }
@@ -869,6 +939,29 @@ TEST_F(SilentSetupTest, WithoutArgumentsTheDialogRunsAsBefore) {
   EXPECT_EQ(services.logs, 0);
 }
 
+// Deployment tools read the numbers themselves, not our names for them.
+TEST_F(SilentSetupTest, ExitCodesAreTheNumbersDeploymentToolsRead) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  folder.Write("blocker", "a file where a folder should be");
+  const struct {
+    const char* name;
+    std::wstring arguments;
+    int exitCode;
+  } rows[] = {
+      {"everything done", L"/S", 0},
+      {"a folder it cannot make", L"/S /D=" + WideFromSystem(folder.File("blocker\\sub")), 1},
+      {"a switch it does not know", L"/Q", 2},
+      {"a folder switch without /S", L"/D=" + WideFromSystem(target), 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(Run(row.arguments), row.exitCode) << services.failures;
+    RemoveTree(target);
+  }
+}
+
 // ---- The shell link writer ---------------------------------------------
 
 class ShellLinkTest : public testing::Test {
@@ -879,12 +972,12 @@ class ShellLinkTest : public testing::Test {
 TEST_F(ShellLinkTest, WritesALinkThatOpensTheTarget) {
   folder.Write("tool.exe", "MZ");
   const std::string link = folder.File("ツール.lnk");
-  EXPECT_EQ(winsvc::CreateShellLink(link.c_str(), "", folder.File("tool.exe").c_str()), 1);
+  EXPECT_EQ(winsvc::CreateShellLink(link.c_str(), "", folder.File("tool.exe").c_str()), S_OK);
   std::string description = "unset";
   EXPECT_EQ(LinkTarget(link, &description), folder.File("tool.exe"));
   EXPECT_EQ(description, "");
 
-  EXPECT_EQ(winsvc::CreateShellLink(folder.File("c.lnk").c_str(), "説明", folder.File("tool.exe").c_str()), 1);
+  EXPECT_EQ(winsvc::CreateShellLink(folder.File("c.lnk").c_str(), "説明", folder.File("tool.exe").c_str()), S_OK);
   LinkTarget(folder.File("c.lnk"), &description);
   EXPECT_EQ(description, "説明");
 }
@@ -894,19 +987,21 @@ TEST_F(ShellLinkTest, LinkPathLimits) {
   ASSERT_LT(base.size(), 200u);
   const std::string exact = base + std::string(259 - base.size() - 4, 'l') + ".lnk";
   ASSERT_EQ(exact.size(), 259u);
-  EXPECT_EQ(winsvc::CreateShellLink(exact.c_str(), "", base.c_str()), 1);
+  EXPECT_EQ(winsvc::CreateShellLink(exact.c_str(), "", base.c_str()), S_OK);
   EXPECT_NE(GetFileAttributesA(exact.c_str()), INVALID_FILE_ATTRIBUTES);
 
   // A folder target with its trailing backslash, as an empty entry gives.
   const std::string toFolder = base + ".lnk";
-  EXPECT_EQ(winsvc::CreateShellLink(toFolder.c_str(), "", base.c_str()), 1);
+  EXPECT_EQ(winsvc::CreateShellLink(toFolder.c_str(), "", base.c_str()), S_OK);
   EXPECT_EQ(LinkTarget(toFolder).rfind(folder.path(), 0), 0u);
 
   const std::string tooLong = base + std::string(260 - base.size() - 4, 'l') + ".lnk";
-  EXPECT_EQ(winsvc::CreateShellLink(tooLong.c_str(), "", base.c_str()), 0);
-  EXPECT_EQ(winsvc::CreateShellLink(folder.File("missing\\x.lnk").c_str(), "", base.c_str()), 0);
+  EXPECT_TRUE(FAILED(winsvc::CreateShellLink(tooLong.c_str(), "", base.c_str())));
+  // The failure's own HRESULT, the cause the failure line gives.
+  EXPECT_EQ(winsvc::CreateShellLink(folder.File("missing\\x.lnk").c_str(), "", base.c_str()),
+            HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
   // COM is left as it was found: a second call works, and so does the caller's own.
-  EXPECT_EQ(winsvc::CreateShellLink(folder.File("again.lnk").c_str(), "", base.c_str()), 1);
+  EXPECT_EQ(winsvc::CreateShellLink(folder.File("again.lnk").c_str(), "", base.c_str()), S_OK);
   EXPECT_EQ(CoInitialize(NULL), S_OK);
   CoUninitialize();
 }
@@ -941,6 +1036,159 @@ TEST(SameFile, RecognisesOneFileByAnySpelling) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(winsvc::IsSameFile(a.c_str(), folder.File("A.txt").c_str())) << "a file held open is still known";
   CloseHandle(held);
+}
+
+// ---- The replacement under a temporary name -------------------------------
+
+// Stands in for what is written under the temporary name: the names it was
+// given, each call's answer in turn, and the bytes it leaves there first.
+class ScriptedContent : public winsvc::TemporaryContent {
+ public:
+  struct Step {
+    DWORD answer;
+    const char* bytes;  // written under the name first; null writes nothing
+  };
+  explicit ScriptedContent(std::vector<Step> steps) : steps_(std::move(steps)) {}
+  DWORD Write(const char* temporary) override {
+    names.push_back(temporary);
+    const Step step = names.size() <= steps_.size() ? steps_[names.size() - 1] : Step{0, "new"};
+    if (step.bytes) {
+      HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+      if (file == INVALID_HANDLE_VALUE) return GetLastError();
+      DWORD written = 0;
+      WriteFile(file, step.bytes, lstrlenA(step.bytes), &written, NULL);
+      CloseHandle(file);
+    }
+    return step.answer;
+  }
+  std::vector<std::string> names;
+
+ private:
+  std::vector<Step> steps_;
+};
+
+TEST(ReplaceWith, AFailureLeavesTheOldFileAndNoTemporaryOfOurs) {
+  const struct {
+    const char* name;
+    std::vector<ScriptedContent::Step> steps;
+    DWORD expected;
+    size_t namesTried;
+    bool othersFile;  // the first name was taken by a file that is not ours
+  } rows[] = {
+      {"a copy that fails half written", {{ERROR_DISK_FULL, "ha"}}, ERROR_DISK_FULL, 1, false},
+      {"a copy that fails before writing", {{ERROR_ACCESS_DENIED, NULL}}, ERROR_ACCESS_DENIED, 1, false},
+      // Another program's file under the name is passed over, never removed.
+      {"a taken name, then success", {{ERROR_FILE_EXISTS, "theirs"}, {0, "new"}}, 0, 2, true},
+      {"a taken name, then a failure",
+       {{ERROR_ALREADY_EXISTS, "theirs"}, {ERROR_DISK_FULL, "ha"}},
+       ERROR_DISK_FULL,
+       2,
+       true},
+      {"every name taken", std::vector<ScriptedContent::Step>(16, ScriptedContent::Step{ERROR_FILE_EXISTS, NULL}),
+       ERROR_FILE_EXISTS, 16, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    folder.Write("tool.exe", "old");
+    ScriptedContent content(row.steps);
+    EXPECT_EQ(winsvc::ReplaceWith(folder.File("tool.exe").c_str(), content), row.expected);
+    ASSERT_EQ(content.names.size(), row.namesTried);
+    // Each try takes a name of its own, beside the destination.
+    std::vector<std::string> distinct = content.names;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (const std::string& name : content.names) EXPECT_EQ(name.rfind(folder.path() + "\\~mv", 0), 0u) << name;
+
+    EXPECT_EQ(folder.Read("tool.exe"), row.expected == 0 ? "new" : "old");
+    std::vector<std::string> left = SortedNames(folder.path());
+    std::vector<std::string> expected = {"tool.exe"};
+    if (row.othersFile) expected.push_back(content.names[0].substr(folder.path().size() + 1));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+  }
+}
+
+// A copy written into the old file would leave it half old, half new when it
+// fails; the new file is another file, renamed over the old one.
+TEST(ReplaceWith, TheCopyIsMadeBesideTheOldFileNeverOverIt) {
+  TempFolder folder;
+  folder.Write("source.exe", "MZ new");
+  const std::string destination = folder.File("tool.exe");
+  const auto identity = [&destination] {
+    HANDLE file = CreateFileA(destination.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    BY_HANDLE_FILE_INFORMATION information = {};
+    GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    return (static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  };
+  for (const char* old : {"MZ old", "MZ an old file longer than the new one"}) {
+    SCOPED_TRACE(old);
+    folder.Write("tool.exe", old);
+    const ULONGLONG before = identity();
+    EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), destination.c_str()), 0u);
+    EXPECT_NE(identity(), before);
+    EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
+    EXPECT_EQ(folder.Read("source.exe"), "MZ new");
+    EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"source.exe", "tool.exe"}));
+  }
+}
+
+// The copy takes the source's attributes; a read-only one still reaches the
+// disk before the rename.
+TEST(ReplaceWith, AReadOnlySourceIsCopiedWhole) {
+  TempFolder folder;
+  folder.Write("source.exe", "MZ new");
+  SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), folder.File("tool.exe").c_str()), 0u);
+  EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
+  EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"source.exe", "tool.exe"}));
+  SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(folder.File("tool.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// An interrupted run leaves its temporary copy; the next run in that folder
+// removes it, and only what has exactly the name of one.
+TEST(ReplaceWith, RemovesTemporariesAnInterruptedRunLeftAndNothingElse) {
+  TempFolder folder;
+  const char* ours[] = {"~mv0A1F", "~mvBEEF", "~mv0000"};
+  const char* notOurs[] = {"~mv0a1f.txt", "~mv12345", "~mv12", "~mv12G4", "~mvABCD.txt", "x~mv1234", "~mv", "~mvabcd"};
+  for (const char* name : ours) folder.Write(name, "left");
+  SetFileAttributesA(folder.File("~mvBEEF").c_str(), FILE_ATTRIBUTE_READONLY);  // a read-only source's copy
+  for (const char* name : notOurs) folder.Write(name, "theirs");
+  CreateDirectoryA(folder.File("~mv7777").c_str(), NULL);
+  CreateDirectoryA(folder.File("sub").c_str(), NULL);
+  folder.Write("sub\\~mv1111", "another folder's");
+  folder.Write("source.exe", "MZ new");
+
+  EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), folder.File("tool.exe").c_str()), 0u);
+  for (const char* name : ours) EXPECT_FALSE(folder.Exists(name)) << name;
+  for (const char* name : notOurs) EXPECT_EQ(folder.Read(name), "theirs") << name;
+  EXPECT_TRUE(IsFolder(folder.File("~mv7777")));
+  EXPECT_EQ(folder.Read("sub\\~mv1111"), "another folder's");
+  EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
+
+  // setup.log's replacement clears its folder the same way.
+  folder.Write("~mvC0DE", "left");
+  EXPECT_TRUE(winsvc::ReplaceWithBytes(folder.File("setup.log").c_str(), "log", 3));
+  EXPECT_FALSE(folder.Exists("~mvC0DE"));
+  EXPECT_EQ(folder.Read("setup.log"), "log");
+}
+
+// Only a name surrogate can lead elsewhere: Wine shows folder links and
+// mounted volumes as reparse points with no tag to read, and they count.
+TEST(Links, AFolderLinkIsOneAndAPlainFileOrFolderIsNot) {
+  TempFolder folder;
+  CreateDirectoryA(folder.File("real").c_str(), NULL);
+  folder.Write("real\\x.txt", "x");
+  EXPECT_FALSE(winsvc::IsLink(folder.File("real").c_str()));
+  EXPECT_FALSE(winsvc::IsLink(folder.File("real\\x.txt").c_str()));
+  EXPECT_FALSE(winsvc::IsLink(folder.File("missing").c_str()));
+  if (!MakeLink(folder.File("link"), folder.File("real"), true))
+    GTEST_SKIP() << "this system lets the test make no link";
+  EXPECT_TRUE(winsvc::IsLink(folder.File("link").c_str()));
+  EXPECT_FALSE(winsvc::IsLink(folder.File("link\\x.txt").c_str()));
 }
 
 // The extension rule of the shortcut names must cut as the shell's own does.
