@@ -48,6 +48,11 @@ function(morvalen_portable_library name)
     target_compile_options(${name}_checked PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${name}_checked PUBLIC -fsanitize=address,undefined)
   endif()
+  if(MORVALEN_FUZZ)
+    # A fuzzer steers by the coverage of the code under test, not only of its
+    # own harness.
+    target_compile_options(${name}_checked PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # What the shipped programs and their libraries are built with: small, no
