@@ -88,29 +88,34 @@ namespace {
 bool EndsPartOfName(char c) { return c == ' ' || c == '.'; }
 
 // Drops the blanks and full stops each part of path ends in, from start on;
-// false, leaving path as it was, when a part had nothing else.
+// false, leaving path as it was, when a part had nothing else. Only whole
+// characters go: in a double-byte code page a blank may be a second byte.
 bool TrimParts(const CharRule& rule, char (&path)[kPathSize], size_t start) {
   char trimmed[kPathSize] = {};
   memcpy(trimmed, path, start);
   size_t length = start;
   const char* part = path + start;
-  for (const char* p = part;; p += rule.CharLength(p)) {
+  size_t kept = 0;  // the part's bytes up to its last character that stays
+  for (const char* p = part;;) {
+    const size_t step = rule.CharLength(p);
     const bool end = *p == '\0';
-    if (!end && !(rule.CharLength(p) == 1 && *p == '\\')) continue;
-    const size_t partLength = static_cast<size_t>(p - part);
-    size_t kept = partLength;
-    // "." and "..", which the system resolves.
-    const bool step = (partLength == 1 && part[0] == '.') || (partLength == 2 && part[0] == '.' && part[1] == '.');
-    if (!step) {
-      // A blank or a full stop is never the second byte of a character.
-      while (kept > 0 && EndsPartOfName(part[kept - 1])) --kept;
-      if (partLength > 0 && kept == 0) return false;
+    if (!end && !(step == 1 && *p == '\\')) {
+      p += step;
+      if (step > 1 || !EndsPartOfName(p[-1])) kept = static_cast<size_t>(p - part);
+      continue;
     }
+    const size_t partLength = static_cast<size_t>(p - part);
+    // "." and "..", which the system resolves, stay as they are.
+    const bool dots = (partLength == 1 && part[0] == '.') || (partLength == 2 && part[0] == '.' && part[1] == '.');
+    if (dots) kept = partLength;
+    if (partLength > 0 && kept == 0) return false;
     memcpy(trimmed + length, part, kept);
     length += kept;
     if (end) break;
     trimmed[length++] = '\\';
-    part = p + 1;
+    p += step;
+    part = p;
+    kept = 0;
   }
   memcpy(path, trimmed, sizeof path);
   return true;
