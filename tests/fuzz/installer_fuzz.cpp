@@ -227,7 +227,9 @@ void CheckTargetPath(const CodePage& page, const std::string& folderText, const 
     if (!boundary[i] || target.path[i] != '\\') continue;
     Require(separator[i]);
     const std::string part(target.path + partStart, i - partStart);
-    Require(part.empty() || part == "." || part == ".." || (part.back() != ' ' && part.back() != '.'));
+    // A last byte that is a character of its own.
+    const bool single = !part.empty() && boundary[i - 1];
+    Require(!single || part == "." || part == ".." || (part.back() != ' ' && part.back() != '.'));
     partStart = i + 1;
   }
 
