@@ -29,7 +29,8 @@ bool TakeFolder(const wchar_t* folder, size_t length, char (&folderText)[install
 
 class NoProgress : public InstallProgress {};
 
-int LogFailures(const install::FailureReport& report, InstallServices& services) {
+// The failure list in setup.log, and the exit code that goes with it.
+int Incomplete(const install::FailureReport& report, InstallServices& services) {
   services.LogFailures(report.text(), report.paths());
   return kSilentIncomplete;
 }
@@ -42,7 +43,7 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
   install::FailureReport report;
   if (!FindPackage(services, choices.package)) {
     report.Add(install::FAILED_NO_DESCRIPTION, choices.package.folder);
-    return LogFailures(report, services);
+    return Incomplete(report, services);
   }
   const winsvc::ProfileFile description(choices.package.description);
   if (command.folder == nullptr) {
@@ -62,7 +63,7 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
 
   NoProgress unseen;
   PerformInstall(choices, unseen, services, report);
-  if (!report.empty()) return LogFailures(report, services);
+  if (!report.empty()) return Incomplete(report, services);
   services.LogSuccess();
   return kSilentDone;
 }
