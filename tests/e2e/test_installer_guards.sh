@@ -257,7 +257,9 @@ check "and nothing happens" test "$(names_of "$package")" = "Morvalen.exe setup.
 remove_links
 
 # Any other argument opens the dialog, as none does: a launcher's own switch,
-# a file dropped on the program.
+# a file dropped on the program. In a desktop of their own, which nothing
+# above has used.
+desktop=morvalen-stray
 for argument in /Q "$(windows_path "$package/setup.ini")"; do
   (cd "$package" && wine explorer "/desktop=$desktop,1024x768" setup.exe "$argument" >"$work/stray.log" 2>&1 </dev/null &)
   shown=no
