@@ -55,7 +55,12 @@ INT_PTR CALLBACK InstallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 
 void InitInstallDialog(HWND dialog) {
-  const winsvc::ProfileFile description(install::kDescriptionPath);
+  // Without a description the dialog opens empty, the missing file read as
+  // one with nothing in it; the install button says why.
+  Package package;
+  if (!FindPackage(ServicesOf(dialog), package))
+    lstrcpynA(package.description, install::kDescriptionPath, sizeof package.description);
+  const winsvc::ProfileFile description(package.description);
   char text[install::kPathSize];
   description.ReadText(install::kSectionApp, install::kKeyName, text, sizeof text);
   char caption[install::kPathSize];
@@ -64,7 +69,7 @@ void InitInstallDialog(HWND dialog) {
   winsvc::ShowText(dialog, caption);
 
   ProposedFolder proposed;
-  ReadProposedFolder(description, proposed);
+  ReadProposedFolder(package, ServicesOf(dialog), proposed);
   winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), proposed.folder);
   if (proposed.refusal[0]) ServicesOf(dialog).ShowRefusal(dialog, proposed.refusal);
 

@@ -27,7 +27,7 @@ class Run {
         progress_(progress),
         services_(services),
         report_(report),
-        description_(install::kDescriptionPath),
+        description_(choices.package.description),
         rule_(winsvc::SystemCharRule()) {}
 
   void Perform();
@@ -39,6 +39,8 @@ class Run {
   // code page cannot hold (guessed, likewise).
   bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
   bool ReadTarget();
+  // The entry's file in the package.
+  bool SourcePath(const char* entry, char (&source)[kPathSize]) const;
   void WalkFolders();
   // True, with the failure reported, when the target lies inside the package
   // and it or a folder between the package and it is a link: whoever could
@@ -71,6 +73,12 @@ class Run {
 };
 
 void Run::AddWithCause(install::FailureKind kind, const char* subject, DWORD error) {
+  // The system's words for 0 say that all went well: a failure without an
+  // error code is listed without a cause rather than with that.
+  if (error == 0) {
+    report_.Add(kind, subject);
+    return;
+  }
   char cause[install::FailureReport::kCauseSize];
   services_.DescribeError(error, cause);
   report_.Add(kind, subject, cause);
@@ -109,8 +117,15 @@ bool Run::ReadTarget() {
     case install::TARGET_TOO_LONG:
       report_.Add(install::FAILED_TARGET_TOO_LONG, "");
       return false;
+    case install::TARGET_BLANK_PART:
+      report_.Add(install::FAILED_TARGET_BLANK_PART, choices_.folderText);
+      return false;
   }
   return false;
+}
+
+bool Run::SourcePath(const char* entry, char (&source)[kPathSize]) const {
+  return install::JoinPath(choices_.package.folder, entry, source);
 }
 
 void Run::WalkFolders() {
@@ -155,10 +170,10 @@ bool Run::LinkOnTheWayInPackage() {
     char folder[kPathSize];
     install::FormFolderPrefix(target_, i, folder);
     if (folder[0] == '\0' || folder[strlen(folder) - 1] == ':') install::FormFolderPrefix(target_, i + 1, folder);
-    // By identity, not by spelling: the package is the current folder
-    // however the target names it.
+    // By identity, not by spelling: the package is its folder however the
+    // target names it.
     if (!targetInPackage_) {
-      targetInPackage_ = services_.IsSameFile(folder, ".");
+      targetInPackage_ = services_.IsSameFile(folder, choices_.package.folder[0] ? choices_.package.folder : ".");
     } else if (services_.IsLink(folder)) {
       return true;
     }
@@ -172,9 +187,11 @@ bool Run::PassesThroughLink(const char* entry) {
   for (size_t i = 0; i < parts; ++i) {
     char part[install::kEntrySize] = {};
     memcpy(part, entry, ends[i]);
-    if (services_.IsLink(part)) return true;
+    char source[kPathSize];
     char destination[kPathSize];
+    SourcePath(part, source);
     install::JoinPath(target_.path, part, destination);
+    if (services_.IsLink(source)) return true;
     if (targetInPackage_ && services_.IsLink(destination)) return true;
   }
   return false;
@@ -183,22 +200,23 @@ bool Run::PassesThroughLink(const char* entry) {
 void Run::MoveEntry(int n) {
   char entry[install::kEntrySize];
   if (!ReadEntry(install::kSectionFiles, n, entry)) return;
+  char source[kPathSize];
   char destination[kPathSize];
   if (!install::IsEntryInsideTarget(rule_, entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
-  } else if (!install::JoinPath(target_.path, entry, destination)) {
+  } else if (!install::JoinPath(target_.path, entry, destination) || !SourcePath(entry, source)) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
   } else if (PassesThroughLink(entry)) {
     report_.Add(install::FAILED_FILE_IN_LINK, entry);
-  } else if (services_.IsSameFile(entry, destination)) {
+  } else if (services_.IsSameFile(source, destination)) {
     // Installing into the folder setup runs from: a copy onto itself could
     // empty the file, and the deletion would then lose it.
     report_.Add(install::FAILED_FILE_SAME, entry);
-  } else if (const DWORD error = services_.ReplaceWithCopy(entry, destination)) {
+  } else if (const DWORD error = services_.ReplaceWithCopy(source, destination)) {
     ReportNotMoved(entry, destination, error);
-  } else if (!services_.IsSameFile(entry, destination)) {
+  } else if (!services_.IsSameFile(source, destination)) {
     // Only now, with the complete copy in place, may the source go.
-    services_.RemoveFile(entry);
+    services_.RemoveFile(source);
   }
 }
 
@@ -226,7 +244,10 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
   install::ShortcutPaths paths;
   switch (install::FormShortcut(rule_, target_.path, folder, entry, paths)) {
     case install::SHORTCUT_OK:
-      if (const DWORD error = services_.CreateShellLink(paths.linkPath, "", paths.linkTarget))
+      // A link to nothing would start nothing at the next logon, unseen.
+      if (!services_.Exists(paths.linkTarget))
+        report_.Add(install::FAILED_LINK_NO_FILE, entry);
+      else if (const DWORD error = services_.CreateShellLink(paths.linkPath, "", paths.linkTarget))
         AddWithCause(install::FAILED_LINK_NOT_WRITTEN, paths.linkPath, error);
       break;
     case install::SHORTCUT_NO_FOLDER:
@@ -240,6 +261,13 @@ void Run::MakeShortcut(const char* section, int csidl, int n) {
 
 void Run::Perform() {
   progress_.Status(texts::kStatusPreparing);
+  // Without its description a package has nothing to install, and read as
+  // empty it would still make the folder and report success.
+  if (!description_.Exists()) {
+    report_.Add(install::FAILED_NO_DESCRIPTION, choices_.package.folder);
+    progress_.Complete();
+    return;
+  }
   const int files = description_.ReadInt(install::kSectionFiles, install::kKeyCount, 0);
   const int desktop = description_.ReadInt(install::kSectionDesktop, install::kKeyCount, 0);
   const int startup = description_.ReadInt(install::kSectionStartup, install::kKeyCount, 0);
@@ -325,17 +353,47 @@ bool ReadFolderField(HWND dialog, char (&folderText)[install::kPathSize + 2], in
 
 }  // namespace
 
-void ReadProposedFolder(const winsvc::ProfileFile& description, ProposedFolder& proposed) {
+bool FindPackage(InstallServices& services, Package& package) {
+  memset(&package, 0, sizeof package);
+  if (winsvc::ProfileFile(install::kDescriptionPath).Exists()) {
+    lstrcpynA(package.description, install::kDescriptionPath, sizeof package.description);
+    return true;
+  }
+  if (!services.GetProgramFolder(package.folder)) return false;
+  char description[kPathSize];
+  if (!install::JoinPath(package.folder, install::kDescriptionName, description) ||
+      !winsvc::ProfileFile(description).Exists())
+    return false;
+  memcpy(package.description, description, sizeof description);
+  return true;
+}
+
+void ReadProposedFolder(const Package& package, install::AbsolutePathMaker& absolute, ProposedFolder& proposed) {
   memset(&proposed, 0, sizeof proposed);
   // Read with room to spare: a proposed folder longer than a path may be
   // reaches the run whole enough to be refused, rather than cut into another
   // folder's name.
   char folderText[install::kPathSize + 2];
+  const winsvc::ProfileFile description(package.description);
   description.ReadText(install::kSectionApp, install::kKeyDefaultPath, folderText, sizeof folderText);
   if (winsvc::ConvertText(folderText, winsvc::kTextCodePage, winsvc::SystemCodePage(), proposed.folder,
-                          sizeof proposed.folder) == winsvc::TEXT_CONVERTED)
+                          sizeof proposed.folder) != winsvc::TEXT_CONVERTED) {
+    FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText)});
     return;
-  FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText)});
+  }
+  // Only a text relative to the current directory is the package's: one
+  // from a drive's root or on another drive names its place already.
+  if (package.folder[0] == '\0' || !install::IsRelativeToCurrentDirectory(proposed.folder)) return;
+  char joined[sizeof proposed.folder];
+  lstrcpynA(joined, package.folder, sizeof joined);
+  lstrcpynA(joined + lstrlenA(joined), proposed.folder, static_cast<int>(sizeof joined) - lstrlenA(joined));
+  // Its "." and ".." parts resolved; one too long for that is still too
+  // long to the run.
+  char full[kPathSize];
+  if (absolute.MakeAbsolute(joined, full))
+    lstrcpynA(proposed.folder, full, sizeof proposed.folder);
+  else
+    memcpy(proposed.folder, joined, sizeof joined);
 }
 
 void PerformInstall(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
@@ -351,10 +409,14 @@ bool RunInstall(HWND dialog, InstallServices& services) {
   choices.startupLinks = Checked(dialog, IDC_STARTUP_LINK);
   DialogProgress progress(dialog);
   install::FailureReport report;
-  if (ReadFolderField(dialog, choices.folderText, report))
-    PerformInstall(choices, progress, services, report);
-  else
+  if (!FindPackage(services, choices.package)) {
+    report.Add(install::FAILED_NO_DESCRIPTION, choices.package.folder);
     progress.Complete();
+  } else if (ReadFolderField(dialog, choices.folderText, report)) {
+    PerformInstall(choices, progress, services, report);
+  } else {
+    progress.Complete();
+  }
   if (report.empty())
     services.ShowCompletion(dialog);
   else

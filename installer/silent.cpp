@@ -29,21 +29,32 @@ bool TakeFolder(const wchar_t* folder, size_t length, char (&folderText)[install
 
 class NoProgress : public InstallProgress {};
 
+// The failure list in setup.log, and the exit code that goes with it.
+int Incomplete(const install::FailureReport& report, InstallServices& services) {
+  services.LogFailures(report.text(), report.paths());
+  return kSilentIncomplete;
+}
+
 int RunSilent(const install::SetupCommand& command, InstallServices& services) {
   InstallChoices choices;
   memset(&choices, 0, sizeof choices);
-  const winsvc::ProfileFile description(install::kDescriptionPath);
+  if (command.folder != nullptr && !TakeFolder(command.folder, command.folderLength, choices.folderText))
+    return kCommandNotUnderstood;
+  install::FailureReport report;
+  if (!FindPackage(services, choices.package)) {
+    report.Add(install::FAILED_NO_DESCRIPTION, choices.package.folder);
+    return Incomplete(report, services);
+  }
+  const winsvc::ProfileFile description(choices.package.description);
   if (command.folder == nullptr) {
     ProposedFolder proposed;
-    ReadProposedFolder(description, proposed);
+    ReadProposedFolder(choices.package, services, proposed);
     if (proposed.refusal[0]) {
       services.LogFailures(proposed.refusal, SystemTextRuns());
       return kSilentIncomplete;
     }
     // A cut still reads as too long to the run, never as another folder.
     lstrcpynA(choices.folderText, proposed.folder, sizeof choices.folderText);
-  } else if (!TakeFolder(command.folder, command.folderLength, choices.folderText)) {
-    return kCommandNotUnderstood;
   }
   choices.desktopLinks =
       install::CheckBoxStartsChecked(description.ReadInt(install::kSectionDesktop, install::kKeyCount, 0));
@@ -51,11 +62,10 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
       install::CheckBoxStartsChecked(description.ReadInt(install::kSectionStartup, install::kKeyCount, 0));
 
   NoProgress unseen;
-  install::FailureReport report;
   PerformInstall(choices, unseen, services, report);
-  if (report.empty()) return kSilentDone;
-  services.LogFailures(report.text(), report.paths());
-  return kSilentIncomplete;
+  if (!report.empty()) return Incomplete(report, services);
+  services.LogSuccess();
+  return kSilentDone;
 }
 
 }  // namespace

@@ -10,9 +10,10 @@ const int kSilentDone = 0;
 const int kSilentIncomplete = 1;
 const int kCommandNotUnderstood = 2;
 
-// Without arguments, the dialog (RunSetup). With "/S", the run the install
-// button would start, with no window: the folder from the description or
-// "/D=", the check states the dialog would start with, the failure list in
-// setup.log. A command line not understood does nothing. services 0 means
-// the real ones.
+// The dialog (RunSetup), unless the line asks for the silent run. With "/S",
+// the run the install button would start, with no window: the folder from
+// the description or "/D=", the check states the dialog would start with,
+// and in setup.log the failure list, or after a complete run a line saying
+// so. A silent line not understood does nothing. services 0 means the real
+// ones.
 int RunSetupCommand(HINSTANCE instance, const wchar_t* commandLine, InstallServices* services);

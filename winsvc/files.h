@@ -47,6 +47,8 @@ void RemoveExtension(char* name);
 // buffer; false when it failed or did not fit, leaving the buffer empty.
 bool GetFullPath(const char* path, char* buffer, DWORD size);
 
+// True when the path names an existing file or folder.
+bool Exists(const char* path);
 // True when the path names an existing folder.
 bool IsFolder(const char* path);
 // True when the path names a junction, a symbolic link, a mounted volume or

@@ -15,4 +15,9 @@ bool ProfileFile::WriteText(const char* section, const char* key, const char* te
   return WritePrivateProfileStringA(section, key, text, path_) != FALSE;
 }
 
+bool ProfileFile::Exists() const {
+  const DWORD attributes = GetFileAttributesA(path_);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace winsvc

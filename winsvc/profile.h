@@ -19,6 +19,10 @@ class ProfileFile {
   // Creates file, section or key where missing; false when nothing was written.
   bool WriteText(const char* section, const char* key, const char* text) const;
 
+  // True when the path names a file, not a folder: a missing file reads as
+  // an empty one, which would pass for a description with nothing in it.
+  bool Exists() const;
+
   const char* path() const { return path_; }
 
  private:

@@ -19,4 +19,14 @@ bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   return SHGetPathFromIDListA(item.Get(), path) != FALSE;
 }
 
+bool GetTemporaryFolder(char (&path)[MAX_PATH]) {
+  ZeroMemory(path, sizeof path);
+  const DWORD length = GetTempPathA(sizeof path, path);
+  if (length == 0 || length >= sizeof path) {
+    ZeroMemory(path, sizeof path);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace winsvc

@@ -27,4 +27,8 @@ FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback,
 // MAX_PATH buffer; false when the shell does not know it.
 bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]);
 
+// The user's folder for temporary files, ending in a backslash, in a zeroed
+// MAX_PATH buffer; false when the system gives none that fits.
+bool GetTemporaryFolder(char (&path)[MAX_PATH]);
+
 }  // namespace winsvc

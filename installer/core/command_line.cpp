@@ -34,8 +34,11 @@ SetupCommand ParseSetupCommand(const wchar_t* commandLine) {
   const SetupCommand dialog = {SETUP_DIALOG, nullptr, 0};
   const SetupCommand notUnderstood = {SETUP_NOT_UNDERSTOOD, nullptr, 0};
   const wchar_t* p = SkipBlanks(SkipProgramName(commandLine));
-  if (*p == L'\0') return dialog;
-  if (!IsSwitch(p, L'S') || (p[2] != L'\0' && !IsBlank(p[2]))) return notUnderstood;
+  // Only a line that asks for the silent run is held to its form: anything
+  // else (a file dropped on the program, a launcher's own switch) opens the
+  // dialog, while a silent line with a slip must never wait for a click.
+  if (!IsSwitch(p, L'S')) return dialog;
+  if (p[2] != L'\0' && !IsBlank(p[2])) return notUnderstood;
   p = SkipBlanks(p + 2);
   if (*p == L'\0') return {SETUP_SILENT, nullptr, 0};
   if (IsSwitch(p, L'D') && p[2] == L'=') return {SETUP_SILENT, p + 3, wcslen(p + 3)};

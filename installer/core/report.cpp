@@ -49,6 +49,12 @@ const char* FailureLabel(FailureKind kind) {
       return texts::kFailedLinkNotWritten;
     case FAILED_ENTRY_NO_FORM:
       return texts::kFailedEntryNoForm;
+    case FAILED_NO_DESCRIPTION:
+      return texts::kFailedNoDescription;
+    case FAILED_TARGET_BLANK_PART:
+      return texts::kFailedTargetBlankPart;
+    case FAILED_LINK_NO_FILE:
+      return texts::kFailedLinkNoFile;
   }
   return "";
 }

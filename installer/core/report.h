@@ -24,6 +24,9 @@ enum FailureKind {
   FAILED_NO_SPECIAL_FOLDER,
   FAILED_LINK_NOT_WRITTEN,
   FAILED_ENTRY_NO_FORM,
+  FAILED_NO_DESCRIPTION,
+  FAILED_TARGET_BLANK_PART,
+  FAILED_LINK_NO_FILE,
 };
 
 // The label that opens a failure's line.

@@ -80,6 +80,56 @@ ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window) 
   return origin;
 }
 
+bool IsAbsoluteFolder(const char* text) {
+  if (text[0] == '\\' && text[1] == '\\') return true;
+  const bool letter = (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z');
+  return letter && text[1] == ':' && IsSeparator(text[2]);
+}
+
+bool IsRelativeToCurrentDirectory(const char* text) {
+  return text[0] != '\0' && !IsSeparator(text[0]) && text[1] != ':';
+}
+
+namespace {
+
+bool EndsPartOfName(char c) { return c == ' ' || c == '.'; }
+
+// Drops the blanks and full stops each part of path ends in, from start on;
+// false, leaving path as it was, when a part had nothing else. Only whole
+// characters go: in a double-byte code page a blank may be a second byte.
+bool TrimParts(const CharRule& rule, char (&path)[kPathSize], size_t start) {
+  char trimmed[kPathSize] = {};
+  memcpy(trimmed, path, start);
+  size_t length = start;
+  const char* part = path + start;
+  size_t kept = 0;  // the part's bytes up to its last character that stays
+  for (const char* p = part;;) {
+    const size_t step = rule.CharLength(p);
+    const bool end = *p == '\0';
+    if (!end && !(step == 1 && *p == '\\')) {
+      p += step;
+      if (step > 1 || !EndsPartOfName(p[-1])) kept = static_cast<size_t>(p - part);
+      continue;
+    }
+    const size_t partLength = static_cast<size_t>(p - part);
+    // "." and "..", which the system resolves, stay as they are.
+    const bool dots = (partLength == 1 && part[0] == '.') || (partLength == 2 && part[0] == '.' && part[1] == '.');
+    if (dots) kept = partLength;
+    if (partLength > 0 && kept == 0) return false;
+    memcpy(trimmed + length, part, kept);
+    length += kept;
+    if (end) break;
+    trimmed[length++] = '\\';
+    p += step;
+    part = p;
+    kept = 0;
+  }
+  memcpy(path, trimmed, sizeof path);
+  return true;
+}
+
+}  // namespace
+
 TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, AbsolutePathMaker& absolute,
                                  TargetPath& target) {
   memset(&target, 0, sizeof target);
@@ -87,23 +137,29 @@ TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, A
   if (textLength == 0) return TARGET_EMPTY;
   if (textLength > kMaxPathLength) return TARGET_TOO_LONG;
 
-  if (folderText[0] == '\\' && folderText[1] == '\\') {
-    target.start = 2;
+  if (IsAbsoluteFolder(folderText)) {
+    if (folderText[0] == '\\') target.start = 2;
     memcpy(target.path, folderText, textLength);
-  } else if (folderText[0] == '.') {
+  } else {
+    // Taken as typed, a relative folder would also reach the shortcuts as a
+    // relative target, read against wherever each link is started from.
     char full[kPathSize] = {};
     if (!absolute.MakeAbsolute(folderText, full)) return TARGET_TOO_LONG;
     full[kMaxPathLength] = '\0';
     if (full[0] == '\0') return TARGET_EMPTY;
     memcpy(target.path, full, sizeof full);
-  } else {
-    memcpy(target.path, folderText, textLength);
+    if (full[0] == '\\' && full[1] == '\\') target.start = 2;
   }
 
   // A character split by a cut would take the appended backslash as one of
   // its bytes, and the files would land beside the folder, not in it.
   size_t length = rule.WholeLength(target.path);
   memset(target.path + length, 0, sizeof target.path - length);
+  if (!TrimParts(rule, target.path, static_cast<size_t>(target.start))) {
+    memset(&target, 0, sizeof target);
+    return TARGET_BLANK_PART;
+  }
+  length = strlen(target.path);
   if (length == 0) {
     memset(&target, 0, sizeof target);
     return TARGET_EMPTY;

@@ -62,16 +62,29 @@ struct TargetPath {
 
 enum TargetResult {
   TARGET_OK,
-  TARGET_EMPTY,     // no folder text, or one whose absolute form is empty
-  TARGET_TOO_LONG,  // over 259 bytes, or no room left for the trailing backslash
+  TARGET_EMPTY,       // no folder text, or one whose absolute form is empty
+  TARGET_TOO_LONG,    // over 259 bytes, or no room left for the trailing backslash
+  TARGET_BLANK_PART,  // a part of nothing but full stops and blanks, which names no folder
 };
 
-// Normalises the folder text: a network path (two leading backslashes) and
-// any text not beginning with a full stop are used as they are; one beginning
-// with a full stop is made absolute. A backslash is appended when the last
-// character is not one. A text that does not fit is refused, never cut.
+// Normalises the folder text: a network path (two leading backslashes) and a
+// path from a drive's root are used as they are; any other text is relative
+// (to the current directory, or to the current drive's) and made absolute.
+// Each part then loses the blanks and full stops it ends in, as Windows drops
+// them when it names a folder, so that the files go where the folder was
+// made; "." and ".." stay, for Windows resolves them. A backslash is appended
+// when the last character is not one. A text that does not fit is refused,
+// never cut.
 TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, AbsolutePathMaker& absolute,
                                  TargetPath& target);
+
+// True for a folder text that names its place without the current directory
+// or drive: a network path, or a drive letter, a colon and a separator.
+bool IsAbsoluteFolder(const char* text);
+
+// True for a folder text that starts from the current directory: neither a
+// separator nor a drive's colon comes first. The empty text names nothing.
+bool IsRelativeToCurrentDirectory(const char* text);
 
 // Marks the byte positions of the folder walk at which a folder is created:
 // the backslashes from the start index on, stepping over multi-byte

@@ -55,6 +55,13 @@ constexpr char kFailedTooManyEntries[] = "999番より後の項目は読めま�
 constexpr char kFailedNoSpecialFolder[] = "ショートカットの置き場所が見つかりません";
 constexpr char kFailedLinkNotWritten[] = "ショートカットを作成できませんでした";
 constexpr char kFailedEntryNoForm[] = "この Windows の文字コードで表せない項目は使えません";
+// Its subject is setup.exe's own folder, the second place looked in.
+constexpr char kFailedNoDescription[] = "setup.ini が現在のフォルダにも setup.exe のフォルダにもありません";
+constexpr char kFailedTargetBlankPart[] = "インストール先に点や空白だけのフォルダ名があります";
+constexpr char kFailedLinkNoFile[] = "ショートカットの先のファイルがないため作成しませんでした";
+
+// What setup.log says after a silent run in which everything succeeded.
+constexpr char kDoneLog[] = "インストールを完了しました。";
 
 // The boxes that refuse a proposed or chosen folder the system's code page
 // cannot hold; the folder field keeps what it had.

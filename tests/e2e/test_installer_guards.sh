@@ -4,10 +4,14 @@
 # loader trace), a folder link in the package, a link where the target is to
 # be, a mounted volume as the target, followed, and full (a small tmpfs,
 # mounted as root), the flush before each rename (Wine's relay trace), the
-# tray program running from the target, a target folder too long to make. Then the silent command: it installs, it
-# fails on a bad target with exit code 1 and setup.log, it refuses a switch it
-# does not know with exit code 2. In every case no file is lost. The failure
-# box of the running program goes to docs/.
+# tray program running from the target, a target folder too long to make.
+# Then the silent command: it installs, it fails on a bad target with exit
+# code 1 and setup.log, it refuses a silent line it does not understand with
+# exit code 2 and opens the dialog for any other argument; started from
+# another folder (a read-only one, as the system folder is to a user, and the
+# user's home) it takes the package beside setup.exe, and with no setup.ini
+# anywhere it fails and makes nothing. In every case no file is lost. The
+# failure box of the running program goes to docs/.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -46,6 +50,11 @@ remove_links
 
 silent() {  # silent PACKAGE ARGS...: setup.exe's exit code
   (cd "$1" && shift && wine setup.exe "$@" >"$work/silent.log" 2>&1 </dev/null)
+}
+silent_from() {  # silent_from FOLDER PACKAGE ARGS...: the package's setup.exe run in FOLDER
+  local from=$1 exe="$2/setup.exe"
+  shift 2
+  (cd "$from" && wine "$exe" "$@" >"$work/silent.log" 2>&1 </dev/null)
 }
 
 # --- Planted DLLs -------------------------------------------------------------
@@ -281,7 +290,9 @@ silent "$package" /S
 check "setup.exe /S: exit code 0" test $? -eq 0
 check "Morvalen.exe is in the proposed folder" cmp -s "$package/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
 check "with both shortcuts" test -e "$desktop_link" -a -e "$startup_folder/Morvalen.lnk"
-check "and nothing else in the package" test "$(names_of "$package")" = "Morvalen setup.exe setup.ini "
+check "and nothing else in the package but the log" \
+  test "$(names_of "$package")" = "Morvalen setup.exe setup.ini setup.log "
+check "setup.log says the installation is complete" test "$(log_text "$package")" = "インストールを完了しました。"
 remove_links
 
 package=$(fresh_package silent-folder)
@@ -303,8 +314,103 @@ check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original
 check "setup.log is all that was written there" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini setup.log "
 remove_links
 
+# A complete run after a failed one leaves no failure list behind.
+printf 'a file where a folder should be\r\n' >"$work/blocker2"
+silent "$package" /S "/D=$(windows_path "$work/blocker2")\\Morvalen"
+check "a failed run first: exit code 1" test $? -eq 1
+rm -f "$work/blocker2"
+silent "$package" /S "/D=$(windows_path "$work/blocker2")\\Morvalen"
+check "the same run once it can: exit code 0" test $? -eq 0
+check "its setup.log replaces the failure list" test "$(log_text "$package")" = "インストールを完了しました。"
+remove_links
+
+# A folder typed with a trailing blank is the one Windows makes without it.
+package=$(fresh_package silent-blank)
+silent "$package" /S "/D=$(windows_path "$work/blank")\\Morvalen "
+check "a folder ending in a blank: exit code 0" test $? -eq 0
+check "Morvalen.exe is in the folder Windows made" cmp -s "$work/blank/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
+check "the shortcut leads to it" test "$(link_target "$desktop_link")" = "$(windows_path "$work/blank/Morvalen")\\Morvalen.exe"
+remove_links
+
 package=$(fresh_package silent-bad-switch)
-silent "$package" /Q
-check "a switch it does not know: exit code 2" test $? -eq 2
+for line in "/S /Q" "/S /D" "/SILENT"; do
+  # shellcheck disable=SC2086
+  silent "$package" $line
+  check "a silent line it does not understand ($line): exit code 2" test $? -eq 2
+done
 check "and nothing happens" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini "
 remove_links
+
+# Any other argument opens the dialog, as none does: a launcher's own switch,
+# a file dropped on the program. In a desktop of their own, which nothing
+# above has used.
+desktop=morvalen-stray
+for argument in /Q "$(windows_path "$package/setup.ini")"; do
+  (cd "$package" && wine explorer "/desktop=$desktop,1024x768" setup.exe "$argument" >"$work/stray.log" 2>&1 </dev/null &)
+  shown=no
+  if drive wait-window "$title" 60 >/dev/null; then
+    shown=yes
+    drive click "$title" "$IDCANCEL" >/dev/null
+    drive wait-gone "$title" 20
+  fi
+  check "setup.exe $argument opens the dialog" test "$shown" = yes
+done
+check "and cancelled, nothing happens" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini "
+
+# --- Started from another folder ----------------------------------------------
+# A scheduled task starts in the system folder, which a user cannot write; a
+# remote command in the user's home. Either way the package is the one beside
+# setup.exe, its proposed folder inside it.
+temporary_folder() {  # the prefix's folder for temporary files, as a Unix path
+  wine cmd /c echo %TEMP% 2>/dev/null </dev/null | tr -d '\r\n' >"$work/temp-folder"
+  winepath -u "$(cat "$work/temp-folder")" 2>/dev/null </dev/null
+}
+temporary=$(temporary_folder)
+check "the prefix has a folder for temporary files" test -d "$temporary"
+rm -f "$temporary/setup.log"
+
+package=$(fresh_package from-system)
+system="$work/system32"
+mkdir -p "$system"
+if [ "$(id -u)" -eq 0 ]; then
+  mount -t tmpfs -o ro,size=16k tmpfs "$system" 2>"$work/mount-ro.log" || chmod 555 "$system"
+else
+  chmod 555 "$system"
+fi
+if touch "$system/probe" 2>/dev/null; then
+  rm -f "$system/probe"
+  echo "   SKIP the folder cannot be made read-only here: setup.log is written in it"
+fi
+silent_from "$system" "$package" /S
+check "from a read-only folder: exit code 0" test $? -eq 0
+check "Morvalen.exe is in the package's proposed folder" \
+  cmp -s "$package/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
+check "the package's copy moved" test ! -e "$package/Morvalen.exe"
+check "with both shortcuts, to the installed file" \
+  test "$(link_target "$desktop_link")" = "$(windows_path "$package/Morvalen")\\Morvalen.exe"
+check "setup.log went to the temporary files" \
+  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールを完了しました。"
+check "and nothing into the folder it was started in" test -z "$(ls -A "$system")"
+mountpoint -q "$system" && umount "$system"
+chmod 755 "$system"
+remove_links
+
+package=$(fresh_package from-home)
+silent_from "$HOME" "$package" /S '/D=apps\Morvalen'
+check "from the user's home with a relative /D=: exit code 0" test $? -eq 0
+check "Morvalen.exe is in the folder under the home" cmp -s "$HOME/apps/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
+check "setup.log is in the home" test "$(log_text "$HOME")" = "インストールを完了しました。"
+rm -rf "$HOME/apps" "$HOME/setup.log"
+remove_links
+
+# setup.exe alone: no setup.ini where it is run, none beside it.
+alone="$work/alone"
+rm -rf "$alone"
+mkdir -p "$alone"
+cp "$original/setup.exe" "$alone/"
+silent_from "$HOME" "$alone" /S
+check "with no setup.ini anywhere: exit code 1" test $? -eq 1
+check "setup.log names setup.ini" grep -q -F "setup.ini が現在のフォルダにも setup.exe のフォルダにもありません：$(windows_path "$alone")\\" <(log_text "$HOME")
+check "nothing was made beside setup.exe" test "$(names_of "$alone")" = "setup.exe "
+check "nor any shortcut" test ! -e "$desktop_link" -a ! -e "$startup_folder/Morvalen.lnk"
+rm -f "$HOME/setup.log"

@@ -37,7 +37,7 @@ class FuzzAbsolute : public install::AbsolutePathMaker {
  public:
   explicit FuzzAbsolute(const std::string& currentDirectory) : current_(currentDirectory) {}
   bool MakeAbsolute(const char* text, char (&absolute)[kPathSize]) override {
-    const std::string full = current_ + "\\" + (text + 1);
+    const std::string full = current_ + "\\" + text;
     if (full.size() > kMaxPathLength) return false;
     memcpy(absolute, full.c_str(), full.size() + 1);
     return true;
@@ -183,24 +183,24 @@ void CheckTargetPath(const CodePage& page, const std::string& folderText, const 
   if (result != install::TARGET_OK) {
     const install::TargetPath zero = {};
     Require(memcmp(&target, &zero, sizeof target) == 0);
-    Require(result != install::TARGET_EMPTY || page.WithoutCutEnd(folderText).empty() || folderText[0] == '.');
+    Require(result != install::TARGET_EMPTY || page.WithoutCutEnd(folderText).empty() ||
+            !install::IsAbsoluteFolder(folderText.c_str()));
     return;
   }
   const size_t length = strlen(target.path);
   Require(length == static_cast<size_t>(target.length) && length >= 1 && length <= kMaxPathLength);
   Require(install::EndsWithBackslash(page.rule(), target.path));
-  const bool network = folderText.size() >= 2 && folderText[0] == '\\' && folderText[1] == '\\';
+  // A relative text takes the kind of its absolute form.
+  const std::string absoluteText = install::IsAbsoluteFolder(folderText.c_str()) ? folderText : target.path;
+  const bool network = absoluteText.size() >= 2 && absoluteText[0] == '\\' && absoluteText[1] == '\\';
   Require(target.start == (network ? 2 : 0));
-  // Used as typed, a backslash appended at most; only a text beginning with
-  // a full stop (and not a network path) is replaced.
-  if (folderText[0] != '.') {
+  // From a drive's root or a server, kept there, trimmed and a backslash
+  // appended at most; any other text is replaced by its absolute form.
+  if (install::IsAbsoluteFolder(folderText.c_str())) {
     const std::string kept = page.WithoutCutEnd(folderText);
-    Require(StartsWith(target.path, kept));
-    Require(length == kept.size() || (length == kept.size() + 1 && target.path[length - 1] == '\\'));
-  } else {
-    Require(StartsWith(target.path, currentDirectory));
+    Require(memcmp(target.path, kept.c_str(), network ? 2 : 3) == 0);
+    Require(length <= kept.size() + 1);
   }
-
   bool separator[kPathSize];
   install::MarkFolderChain(page.rule(), target, separator);
   bool boundary[kPathSize];
@@ -220,9 +220,18 @@ void CheckTargetPath(const CodePage& page, const std::string& folderText, const 
   // The walk ends at the trailing backslash, the target folder itself; a
   // bare network prefix leaves it nothing to walk.
   Require(last == target.length - 1 || (last == -1 && target.length <= target.start));
-  // Every real backslash from the start on is walked.
-  for (size_t i = static_cast<size_t>(target.start); i < length; ++i)
-    if (boundary[i] && target.path[i] == '\\') Require(separator[i]);
+  // Every real backslash from the start on is walked, and no part before one
+  // ends as Windows would not name it ("." and ".." aside).
+  size_t partStart = static_cast<size_t>(target.start);
+  for (size_t i = static_cast<size_t>(target.start); i < length; ++i) {
+    if (!boundary[i] || target.path[i] != '\\') continue;
+    Require(separator[i]);
+    const std::string part(target.path + partStart, i - partStart);
+    // A last byte that is a character of its own.
+    const bool single = !part.empty() && boundary[i - 1];
+    Require(!single || part == "." || part == ".." || (part.back() != ' ' && part.back() != '.'));
+    partStart = i + 1;
+  }
 
   // Any length, even outside the path, gives a prefix of the path.
   for (int32_t length2 : {-1, 0, target.length, target.length + 5}) {
@@ -280,8 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folderText = Take(data, size);
   const std::string specialFolder = Take(data, size);
   const std::string entry = Take(data, size);
-  // What is left is the current directory, for a folder text that begins
-  // with a full stop.
+  // What is left is the current directory, for a relative folder text.
   const std::string currentDirectory(reinterpret_cast<const char*>(data), size < kMaxText ? size : kMaxText);
 
   install::TargetPath target;

@@ -93,6 +93,31 @@ TEST(CodePages, ACutLastCharacterIsDropped) {
   }
 }
 
+// A folder's part loses its trailing blanks and full stops as whole
+// characters: where a lead byte takes a blank as its second byte, the blank
+// stays, or the appended backslash would become that lead byte's partner.
+TEST(CodePages, TrailingBlanksGoOnlyAsWholeCharacters) {
+  // clang-format off
+  const struct {
+    int codePage;
+    std::string text;
+    std::string path;
+  } cases[] = {
+      {936, "C:\\a\xAE ", "C:\\a\xAE \\"},
+      {932, "C:\\a\x81 .", "C:\\a\x81 \\"},
+      {932, "C:\\a\x81 \\b", "C:\\a\x81 \\b\\"},
+      {1252, "C:\\a\xAE ", "C:\\a\xAE\\"},
+      {65001, "C:\\a\xC3\xA9. ", "C:\\a\xC3\xA9\\"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    NoAbsolute none;
+    install::TargetPath target;
+    ASSERT_EQ(install::NormaliseTargetPath(RuleOf(c.codePage), c.text.c_str(), none, target), install::TARGET_OK);
+    EXPECT_EQ(std::string(target.path), c.path) << c.codePage;
+  }
+}
+
 TEST(CodePages, ShortcutNamesLoseTheirExtensionOnly) {
   const struct {
     int codePage;

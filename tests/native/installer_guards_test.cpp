@@ -144,19 +144,32 @@ TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
   }
 }
 
-TEST(CommandLine, AnythingElseIsNotUnderstood) {
+TEST(CommandLine, ASilentLineOfAnotherFormIsNotUnderstood) {
   // clang-format off
   const wchar_t* lines[] = {
-      L"setup.exe /D=C:\\x",   L"setup.exe /S /X",    L"setup.exe /SD",      L"setup.exe /S /D C:\\x",
-      L"setup.exe /?",         L"setup.exe S",        L"setup.exe /S /S",    L"setup.exe /D=x /S",
-      L"setup.exe -S",         L"setup.exe /",        L"setup.exe /S /D",    L"setup.exe /S/D=x",
-      L"\"setup.exe\" x",      L"setup.exe /S x",     L"setup.exe //S",
+      L"setup.exe /S /X",      L"setup.exe /SD",      L"setup.exe /S /D C:\\x", L"setup.exe /S /S",
+      L"setup.exe /S /D",      L"setup.exe /S/D=x",   L"setup.exe /S x",       L"setup.exe /s/d=x",
+      L"setup.exe /SILENT",    L"\"C:\\a b\\setup.exe\"  /S -D=x",
       // A quoted switch must close at the end of the line.
       L"setup.exe /S \"/D=C:\\x", L"setup.exe /S \"/D=C:\\x\" y", L"setup.exe /S \"/D",
   };
   // clang-format on
   for (const wchar_t* line : lines)
     EXPECT_EQ(install::ParseSetupCommand(line).mode, install::SETUP_NOT_UNDERSTOOD) << line;
+}
+
+// Whatever else the line holds (a file dropped on the program, a launcher's
+// own switch), the dialog opens, as it does with no arguments.
+TEST(CommandLine, AnyOtherArgumentOpensTheDialog) {
+  // clang-format off
+  const wchar_t* lines[] = {
+      L"setup.exe /D=C:\\x",   L"setup.exe /?",       L"setup.exe S",        L"setup.exe /D=x /S",
+      L"setup.exe -S",         L"setup.exe /",        L"\"setup.exe\" x",    L"setup.exe //S",
+      L"setup.exe C:\\Users\\me\\Desktop\\readme.txt", L"setup.exe \"C:\\a b\\Morvalen.ini\"",
+      L"setup.exe /Q",         L"setup.exe x /S",     L"setup.exe \"/S\"",
+  };
+  // clang-format on
+  for (const wchar_t* line : lines) EXPECT_EQ(install::ParseSetupCommand(line).mode, install::SETUP_DIALOG) << line;
 }
 
 }  // namespace

@@ -129,7 +129,14 @@ class FakeAbsolute : public install::AbsolutePathMaker {
 };
 
 TEST(TargetPath, NormalisesByTheRule) {
-  FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"}, {"..\\x\\", "C:\\x\\"}, {".", "C:\\work"}});
+  FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"},
+                                {"..\\x\\", "C:\\x\\"},
+                                {".", "C:\\work"},
+                                {"inst", "C:\\work\\inst"},
+                                {"\\top", "C:\\top"},
+                                {"x", "C:\\work\\x"},
+                                {"D:sub", "D:\\d-work\\sub"},
+                                {"C:/a/b", "C:\\a\\b"}});
   const struct {
     std::string text;
     std::string path;
@@ -141,10 +148,21 @@ TEST(TargetPath, NormalisesByTheRule) {
       {".\\app", "C:\\work\\app\\", 0},
       {"..\\x\\", "C:\\x\\", 0},
       {".", "C:\\work\\", 0},
-      {"inst", "inst\\", 0},  // stays relative to the current directory
-      {"\\top", "\\top\\", 0},
-      {"C:/a/b", "C:/a/b\\", 0},
-      {"x", "x\\", 0},
+      // Relative to the current directory or drive: made absolute.
+      {"inst", "C:\\work\\inst\\", 0},
+      {"\\top", "C:\\top\\", 0},
+      {"x", "C:\\work\\x\\", 0},
+      {"D:sub", "D:\\d-work\\sub\\", 0},
+      {"C:/a/b", "C:/a/b\\", 0},  // from a drive's root, forward slashes and all
+      // Each part as Windows names it: without the blanks and full stops it
+      // ends in; "." and ".." stay for the system to resolve.
+      {"C:\\x ", "C:\\x\\", 0},
+      {"C:\\x \\", "C:\\x\\", 0},
+      {"C:\\a. .\\b..\\c", "C:\\a\\b\\c\\", 0},
+      {"C:\\a\\..\\b\\.\\c", "C:\\a\\..\\b\\.\\c\\", 0},
+      {"C:\\ lead", "C:\\ lead\\", 0},
+      {"\\\\srv \\share.\\d ", "\\\\srv\\share\\d\\", 2},
+      {std::string("C:\\") + kSo + " .", std::string("C:\\") + kSo + "\\", 0},
       // The last byte 0x5C is the second half of ソ, not a separator.
       {std::string("C:\\") + kSo, std::string("C:\\") + kSo + "\\", 0},
       {std::string("C:\\") + kSo + "\\", std::string("C:\\") + kSo + "\\", 0},
@@ -160,8 +178,8 @@ TEST(TargetPath, NormalisesByTheRule) {
     EXPECT_EQ(target.length, static_cast<int32_t>(c.path.size())) << c.text;
     EXPECT_EQ(target.start, c.start) << c.text;
   }
-  // Only texts beginning with a full stop are made absolute.
-  EXPECT_EQ(absolute.asked, (std::vector<std::string>{".\\app", "..\\x\\", "."}));
+  // Only relative texts are made absolute.
+  EXPECT_EQ(absolute.asked, (std::vector<std::string>{".\\app", "..\\x\\", ".", "inst", "\\top", "x", "D:sub"}));
 }
 
 TEST(TargetPath, TheExamplesLengths) {
@@ -191,19 +209,28 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
   } cases[] = {
       {"", install::TARGET_EMPTY},
       {".\\empty", install::TARGET_EMPTY},
-      {Repeat('a', 259), install::TARGET_TOO_LONG},
-      {Repeat('a', 258) + "\\", install::TARGET_OK},
-      {Repeat('a', 258), install::TARGET_OK},
-      {Repeat('a', 260), install::TARGET_TOO_LONG},
-      {Repeat('a', 1000) + "\\", install::TARGET_TOO_LONG},
+      {"C:\\" + Repeat('a', 256), install::TARGET_TOO_LONG},
+      {"C:\\" + Repeat('a', 255) + "\\", install::TARGET_OK},
+      {"C:\\" + Repeat('a', 255), install::TARGET_OK},
+      {"C:\\" + Repeat('a', 257), install::TARGET_TOO_LONG},
+      {"C:\\" + Repeat('a', 1000) + "\\", install::TARGET_TOO_LONG},
+      // Trimmed to fit: Windows makes the folder without its blanks.
+      {"C:\\" + Repeat('a', 254) + "  ", install::TARGET_OK},
+      // A part with nothing but full stops and blanks names no folder.
+      {"C:\\a\\ \\b", install::TARGET_BLANK_PART},
+      {"C:\\a\\...", install::TARGET_BLANK_PART},
+      {"C:\\a\\. .\\", install::TARGET_BLANK_PART},
+      {"\\\\srv\\ \\x", install::TARGET_BLANK_PART},
+      // A relative text the system cannot make absolute within a path.
+      {Repeat('a', 258), install::TARGET_TOO_LONG},
       {".\\long", install::TARGET_TOO_LONG},
       {".\\fits", install::TARGET_OK},
       {".\\huge", install::TARGET_TOO_LONG},
       {".\\unknown", install::TARGET_TOO_LONG},
       // 257 bytes ending in ソ: the 0x5C is no backslash, and one more byte fits.
-      {Repeat('a', 255) + kSo, install::TARGET_OK},
-      {Repeat('a', 257) + kSo, install::TARGET_TOO_LONG},
-      {"\x8A", install::TARGET_EMPTY},
+      {"C:\\" + Repeat('a', 252) + kSo, install::TARGET_OK},
+      {"C:\\" + Repeat('a', 254) + kSo, install::TARGET_TOO_LONG},
+      {"C:\\\x8A", install::TARGET_OK},
   };
   for (const auto& c : cases) {
     install::TargetPath target;
@@ -229,9 +256,8 @@ TEST(FolderChain, CreatesEveryPrefixDownToTheTarget) {
       {"C:\\Program Files\\App", {"C:", "C:\\Program Files", "C:\\Program Files\\App"}},
       {"C:\\Program Files\\App\\", {"C:", "C:\\Program Files", "C:\\Program Files\\App"}},
       {"\\\\srv\\share\\dir", {"\\\\srv", "\\\\srv\\share", "\\\\srv\\share\\dir"}},
-      {"\\top", {"", "\\top"}},
-      {"inst", {"inst"}},
       {"C:/a/b", {"C:/a/b"}},  // forward slashes do not separate
+      {"C:\\x \\y.", {"C:", "C:\\x", "C:\\x\\y"}},
       {"C:\\\\a", {"C:", "C:\\", "C:\\\\a"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Chain(kCp932, c.text), c.folders) << c.text;

@@ -356,6 +356,9 @@ TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
   EXPECT_TRUE(IsWindowUnicode(dialog));
   EXPECT_EQ(WideText(dialog), L"ソフト - brannick installer");
   EXPECT_EQ(WideText(GetDlgItem(dialog, IDC_STARTUP_LINK)), L"スタートアップに登録");
+  // The file the shortcut leads to is there already.
+  CreateDirectoryA(folder.File("package\\target").c_str(), NULL);
+  Package("target\\a.txt", "a");
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), L"target");
   INT_PTR succeeded = 0;
   const Box done =

@@ -15,6 +15,17 @@ bool TestServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
   return true;
 }
 
+bool TestServices::GetProgramFolder(char (&folder)[install::kPathSize]) {
+  ZeroMemory(folder, sizeof folder);
+  if (programFolder.empty() || programFolder.size() >= sizeof folder) return false;
+  memcpy(folder, programFolder.data(), programFolder.size());
+  return true;
+}
+
+DWORD TestServices::CreateFolder(const char* path) {
+  return createFolder ? createFolder(path) : InstallServices::CreateFolder(path);
+}
+
 DWORD TestServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
   links.emplace_back(linkPath, targetPath);
   return fakeLinks ? 0 : InstallServices::CreateShellLink(linkPath, description, targetPath);
@@ -43,11 +54,17 @@ bool TestServices::LogFailures(const char* text, const SystemTextRuns& runs) {
   return InstallServices::LogFailures(text, runs);
 }
 
+bool TestServices::LogSuccess() {
+  ++successLogs;
+  return InstallServices::LogSuccess();
+}
+
 InstallFixture::InstallFixture() {
   GetCurrentDirectoryA(sizeof savedDirectory_, savedDirectory_);
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  for (const char* name : {"package", "desktop", "startup"}) CreateDirectoryA(folder.File(name).c_str(), NULL);
+  for (const char* name : {"package", "desktop", "startup", "program"})
+    CreateDirectoryA(folder.File(name).c_str(), NULL);
   ResetServices();
   SetCurrentDirectoryA(package.c_str());
 }
@@ -61,6 +78,7 @@ void InstallFixture::ResetServices() {
   services = TestServices();
   services.desktop = folder.File("desktop");
   services.startup = folder.File("startup");
+  services.programFolder = program + "\\";
 }
 
 HWND InstallFixture::OpenDialog() {

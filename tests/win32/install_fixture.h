@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,10 @@ class TestServices : public InstallServices {
  public:
   std::string desktop;
   std::string startup;
+  std::string programFolder;  // where setup.exe stands, ending in a backslash
+  // When set, stands in for the folder maker: as a system that reports a
+  // folder made that is not there.
+  std::function<DWORD(const char*)> createFolder;
   bool fakeLinks = false;
   bool showBoxes = false;
   std::vector<std::pair<std::string, std::string>> links;  // link, target
@@ -27,17 +32,22 @@ class TestServices : public InstallServices {
   std::wstring shownFailures;  // the last boxed list, as the box reads
   std::vector<std::string> refusals;
   int logs = 0;
+  int successLogs = 0;
 
   bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override;
+  bool GetProgramFolder(char (&folder)[install::kPathSize]) override;
+  DWORD CreateFolder(const char* path) override;
   DWORD CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override;
   void ShowCompletion(HWND dialog) override;
   void ShowFailures(HWND dialog, const install::FailureReport& report) override;
   void ShowRefusal(HWND dialog, const char* text) override;
   bool LogFailures(const char* text, const SystemTextRuns& runs) override;
+  bool LogSuccess() override;
 };
 
 // The package folder is the current one, as setup.exe's own is when it
-// runs; desktop and startup folders stand beside it.
+// runs; desktop and startup folders stand beside it, and the folder
+// setup.exe is taken to stand in, empty unless a test fills it.
 class InstallFixture : public testing::Test {
  protected:
   InstallFixture();
@@ -58,6 +68,7 @@ class InstallFixture : public testing::Test {
 
   TempFolder folder;
   const std::string package = folder.File("package");
+  const std::string program = folder.File("program");
   TestServices services;
 
  private:

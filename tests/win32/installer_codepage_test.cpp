@@ -360,6 +360,7 @@ TEST_F(CodePageInstallTest, FileAndLinkNamesAreConvertedOrRefusedByName) {
 // The box's own texts are code page 932 and the paths in it the system's:
 // each is shown from its own code page, so the path reads exactly as typed.
 TEST_F(CodePageInstallTest, TheFailureBoxShowsThePathInItsCharacters) {
+  Describe("");
   folder.Write("blocker", "a file where a folder should be");
   const wchar_t* names[] = {L"plain", L"Café", L"程序", L"濬"};
   for (const wchar_t* name : names) {

@@ -262,7 +262,7 @@ TEST_F(InstallerTest, RunCreatesTheChainMovesTheFilesAndWritesTheLinks) {
   EXPECT_EQ(Progress(), 100);
 }
 
-// C:\Program Files\App's 21 bytes, spelt as a relative folder of the same
+// C:\Program Files\App's 21 bytes, spelt as another folder of the same
 // length: three files and a shortcut of each kind make 26 steps of 3.
 TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
   Describe(
@@ -271,7 +271,9 @@ TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) Package(name, name);
   services.fakeLinks = true;
   HWND dialog = OpenDialog();
-  SetFolderText("abcdefghij\\klmnopqrs");
+  const std::string sameLength = "C:\\morvalen-steps-21";
+  RemoveTree(sameLength);
+  SetFolderText(sameLength);
   SetBox(IDC_DESKTOP_LINK, true);
   SetBox(IDC_STARTUP_LINK, true);
   ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
@@ -283,6 +285,7 @@ TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
   EXPECT_EQ(RunPhases(), expected);
   EXPECT_EQ(Progress(), 100);
   EXPECT_EQ(services.links.size(), 2u);
+  RemoveTree(sameLength);
 }
 
 TEST_F(InstallerTest, ClearedBoxesAndNoFilesSkipTheirPhases) {
@@ -313,7 +316,11 @@ TEST_F(InstallerTest, ClearedBoxesAndNoFilesSkipTheirPhases) {
     services.fakeLinks = true;
     services.links.clear();
     HWND dialog = OpenDialog();
-    SetFolderText(folder.File("target" + std::to_string(run++)));
+    // The linked file is there already when the run lists none to move.
+    const std::string target = "target" + std::to_string(run++);
+    CreateDirectoryA(folder.File(target).c_str(), NULL);
+    folder.Write(target + "\\x.exe", "x");
+    SetFolderText(folder.File(target));
     SetBox(IDC_DESKTOP_LINK, c.desktop);
     SetBox(IDC_STARTUP_LINK, c.startup);
     EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
@@ -346,23 +353,6 @@ TEST_F(InstallerTest, TheSameEntryUnderBothSectionsGivesALinkInEachFolder) {
   EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
   EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), folder.File("target\\tool.exe"));
   EXPECT_EQ(LinkTarget(services.startup + "\\tool.lnk"), folder.File("target\\tool.exe"));
-}
-
-TEST_F(InstallerTest, AMissingDescriptionAndAnEmptyFieldTouchNothing) {
-  HWND dialog = OpenDialog();
-  EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
-  EXPECT_FALSE(RunInstall(dialog, services));
-  EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedTargetEmpty);
-  EXPECT_EQ(FolderNames(package), std::vector<std::string>{"setup.exe"});
-  EXPECT_EQ(Progress(), 100);
-}
-
-TEST_F(InstallerTest, AMissingDescriptionStillCreatesAChosenFolder) {
-  HWND dialog = OpenDialog();
-  SetFolderText(folder.File("chosen"));
-  EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
-  EXPECT_TRUE(IsFolder(folder.File("chosen")));
-  EXPECT_EQ(services.completions, 1);
 }
 
 // ---- Faults: every row keeps the user's files, lists the failure and ends
@@ -463,7 +453,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
       {"target folder cannot be created", folder.File("blocker\\sub"), false, "Count=1\r\n1=tool.exe\r\n",
        [&] { folder.Write("blocker", "a file where a folder should be"); },
        {std::string(texts::kFailedTargetNotCreated) + "：" + folder.File("blocker\\sub\\") + Cause(ERROR_PATH_NOT_FOUND),
-        std::string(texts::kFailedFileNotMoved) + "：tool.exe"},
+        std::string(texts::kFailedFileNotMoved) + "：tool.exe", std::string(texts::kFailedLinkNoFile) + "：tool.exe"},
        {"tool.exe"}},
       {"installing into the current directory", ".", false, "Count=1\r\n1=tool.exe\r\n", [] {},
        {std::string(texts::kFailedFileSame) + "：tool.exe"}, {"tool.exe"}},
@@ -508,6 +498,8 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
     EXPECT_EQ(services.failureBoxes, 1);
     for (const std::string& line : row.expectLines)
       EXPECT_NE(services.failures.find("\r\n" + line), std::string::npos) << line << "\nin\n" << services.failures;
+    // No shortcut leads to nothing.
+    for (const auto& link : services.links) EXPECT_TRUE(winsvc::Exists(link.second.c_str())) << link.second;
     for (const std::string& name : row.kept) {
       EXPECT_TRUE(folder.Exists("package\\" + name)) << name;
       EXPECT_EQ(folder.Read("package\\" + name), name == "tool.exe" ? "MZ tool" : "long") << name;
@@ -801,6 +793,30 @@ TEST_F(GuardedMoveTest, AFolderTooLongToMakeIsRefusedAsTooLong) {
   }
 }
 
+TEST_F(InstallerTest, AnEmptyFieldTouchesNothing) {
+  Describe("[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  HWND dialog = OpenDialog();
+  EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
+  EXPECT_FALSE(RunInstall(dialog, services));
+  EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedTargetEmpty);
+  EXPECT_EQ(SortedNames(package), (std::vector<std::string>{"setup.exe", "setup.ini", "tool.exe"}));
+  EXPECT_EQ(Progress(), 100);
+}
+
+// Read as empty, a missing description would still make the chosen folder
+// and call that a complete installation.
+TEST_F(InstallerTest, WithoutADescriptionAnywhereTheRunMakesNothing) {
+  const std::string chosen = folder.File("chosen");
+  EXPECT_EQ(RunSetupAndPress(services, IDOK, chosen), 1);
+  EXPECT_EQ(services.completions, 0);
+  EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedNoDescription + "：" +
+                                   services.programFolder);
+  EXPECT_FALSE(IsFolder(chosen));
+  EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"desktop", "package", "program", "startup"}));
+  EXPECT_TRUE(FolderNames(services.desktop).empty());
+}
+
 // ---- The silent command --------------------------------------------------
 
 // Counts the windows made on this thread, leaving out message-only ones
@@ -829,6 +845,20 @@ struct WindowWatch {
 int WindowWatch::created = 0;
 HWND WindowWatch::messageRoot = NULL;
 
+// setup.log's text as the box would show it, in code page 932; "no log"
+// without the file, "no byte order mark" for one that does not begin so.
+std::string LogText(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "no log";
+  const std::string log = ReadWholeFile(path);
+  if (log.compare(0, 3, "\xEF\xBB\xBF") != 0) return "no byte order mark";
+  WCHAR wide[4096] = {};
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, log.c_str() + 3, -1, wide, 4096);
+  char bytes[4096] = {};
+  WideCharToMultiByte(932, 0, wide, -1, bytes, sizeof bytes, NULL, NULL);
+  return bytes;
+}
+
 class SilentSetupTest : public GuardedMoveTest {
  protected:
   int Run(const std::wstring& arguments) {
@@ -854,7 +884,9 @@ TEST_F(SilentSetupTest, SlashSInstallsAsTheButtonWouldWithNoWindow) {
   EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
   EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), target + "\\tool.exe");
   EXPECT_FALSE(folder.Exists("startup\\tool.lnk"));
-  EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini"}));
+  EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log"}));
+  EXPECT_EQ(services.successLogs, 1);
+  EXPECT_EQ(LogText(folder.File("package\\setup.log")), std::string(texts::kDoneLog) + "\r\n");
 }
 
 TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
@@ -905,7 +937,7 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
 TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  const std::wstring lines[] = {L"/X", L"/D=" + WideFromSystem(target), L"/S /D", L"/S /S",
+  const std::wstring lines[] = {L"/S /X", L"/S /D", L"/S /S", L"/SILENT",
                                 // é has no form in the system's code page 932.
                                 L"/S /D=" + WideFromSystem(folder.path()) + L"\\caf\x00e9"};
   for (const std::wstring& arguments : lines) {
@@ -917,7 +949,7 @@ TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
     }
     EXPECT_EQ(exitCode, kCommandNotUnderstood);
     EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "tool.exe"}));
-    EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"desktop", "package", "startup"}));
+    EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"desktop", "package", "program", "startup"}));
     EXPECT_EQ(services.completions + services.failureBoxes + services.logs, 0);
   }
 }
@@ -925,11 +957,24 @@ TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
 TEST_F(SilentSetupTest, WithoutArgumentsTheDialogRunsAsBefore) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  for (const wchar_t* line : {L"setup.exe", L"\"C:\\some where\\setup.exe\"   "}) {
+  // Any argument but a silent line opens it too: a file dropped on the
+  // program, a launcher's own switch.
+  const std::wstring lines[] = {L"setup.exe", L"\"C:\\some where\\setup.exe\"   ", L"setup.exe /X",
+                                L"setup.exe /D=" + WideFromSystem(target),
+                                L"setup.exe \"" + WideFromSystem(folder.File("dropped file.txt")) + L"\""};
+  for (const std::wstring& line : lines) {
     Clicker::folderText.clear();
     Clicker::button = IDCANCEL;
     SetTimer(NULL, 0, 1, Clicker::Tick);
-    EXPECT_EQ(RunSetupCommand(GetModuleHandleA(NULL), line, &services), 0);
+    int exitCode;
+    {
+      WindowWatch watch;
+      exitCode = RunSetupCommand(GetModuleHandleA(NULL), line.c_str(), &services);
+      EXPECT_GT(WindowWatch::created, 0) << "no dialog for " << Narrow(line);
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(folder.Exists("target"));
+    EXPECT_EQ(services.logs + services.successLogs, 0);
   }
   Clicker::button = IDOK;
   SetTimer(NULL, 0, 1, Clicker::Tick);
@@ -950,8 +995,8 @@ TEST_F(SilentSetupTest, ExitCodesAreTheNumbersDeploymentToolsRead) {
   } rows[] = {
       {"everything done", L"/S", 0},
       {"a folder it cannot make", L"/S /D=" + WideFromSystem(folder.File("blocker\\sub")), 1},
-      {"a switch it does not know", L"/Q", 2},
-      {"a folder switch without /S", L"/D=" + WideFromSystem(target), 2},
+      {"a switch it does not know", L"/S /Q", 2},
+      {"a folder switch without its folder", L"/S /D", 2},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -960,6 +1005,242 @@ TEST_F(SilentSetupTest, ExitCodesAreTheNumbersDeploymentToolsRead) {
     EXPECT_EQ(Run(row.arguments), row.exitCode) << services.failures;
     RemoveTree(target);
   }
+}
+
+// A scheduled task starts in the system folder, a remote command in the
+// user's home: setup.exe then takes the package beside itself, its relative
+// proposed folder inside it, and a relative /D= against where it was run.
+TEST_F(SilentSetupTest, ThePackageBesideSetupExeServesAnyCurrentFolder) {
+  const std::string system32 = folder.File("system32");
+  const std::string home = folder.File("home");
+  const struct {
+    const char* name;
+    std::string current;  // the current folder
+    std::string ownIni;   // a setup.ini of the current folder's own, or none
+    std::wstring arguments;
+    std::string installed;  // where tool.exe must land, from the package
+  } rows[] = {
+      {"a system-like folder", system32, "", L"/S", package + "\\Tool"},
+      {"the user's home, a relative folder given", home, "", L"/S /D=apps\\Tool", home + "\\apps\\Tool"},
+      {"an absolute folder given", home, "", L"/S /D=" + WideFromSystem(target), target},
+      // The current folder's own description comes first, with its files.
+      {"a description in the current folder", home, "[FILES]\r\nCount=1\r\n1=own.txt\r\n", L"/S /D=apps", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    services.programFolder = package + "\\";
+    Describe(
+        "[APP]\r\nDefaultPath=.\\Tool\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n"
+        "1=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    CreateDirectoryA(row.current.c_str(), NULL);
+    if (!row.ownIni.empty()) {
+      folder.Write("home\\setup.ini", row.ownIni);
+      folder.Write("home\\own.txt", "own");
+    }
+    ASSERT_TRUE(SetCurrentDirectoryA(row.current.c_str()));
+
+    EXPECT_EQ(Run(row.arguments), kSilentDone) << services.failures;
+    if (row.ownIni.empty()) {
+      EXPECT_EQ(ReadWholeFile(row.installed + "\\tool.exe"), "MZ tool");
+      EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+      ASSERT_EQ(services.links.size(), 1u);
+      EXPECT_EQ(services.links[0].second, row.installed + "\\tool.exe");
+    } else {
+      EXPECT_EQ(ReadWholeFile(home + "\\apps\\own.txt"), "own");
+      EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    }
+    EXPECT_EQ(LogText(row.current + "\\setup.log"), std::string(texts::kDoneLog) + "\r\n");
+    EXPECT_FALSE(folder.Exists("package\\setup.log")) << "the log stays where setup.exe was run";
+
+    SetCurrentDirectoryA(package.c_str());
+    for (const std::string& made : {row.current, package + "\\Tool", target}) RemoveTree(made);
+  }
+}
+
+TEST_F(SilentSetupTest, WithNoDescriptionAnywhereNothingIsMade) {
+  Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  const std::string home = folder.File("home");
+  CreateDirectoryA(home.c_str(), NULL);
+  ASSERT_TRUE(SetCurrentDirectoryA(home.c_str()));
+  for (const wchar_t* arguments : {L"/S", L"/S /D=apps"}) {
+    SCOPED_TRACE(Narrow(arguments));
+    NewRowServices();  // setup.exe's own folder holds no setup.ini
+    EXPECT_EQ(Run(arguments), kSilentIncomplete);
+    const std::string line = std::string(texts::kFailedNoDescription) + "：" + services.programFolder;
+    EXPECT_EQ(LogText(home + "\\setup.log"), std::string(texts::kFailedHeading) + "\r\n\r\n" + line + "\r\n");
+    EXPECT_EQ(SortedNames(home), std::vector<std::string>{"setup.log"});
+    EXPECT_FALSE(folder.Exists("target"));
+    EXPECT_TRUE(services.links.empty());
+    EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+  }
+}
+
+// The dialog takes the same package; its proposed folder shows where the
+// files will go.
+TEST_F(InstallerTest, TheDialogFromAnotherFolderTakesThePackageBesideSetupExe) {
+  Describe("[APP]\r\nName=Tool\r\nDefaultPath=.\\Tool\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  services.programFolder = package + "\\";
+  const std::string home = folder.File("home");
+  CreateDirectoryA(home.c_str(), NULL);
+  ASSERT_TRUE(SetCurrentDirectoryA(home.c_str()));
+  HWND dialog = OpenDialog();
+  EXPECT_EQ(WindowText(dialog), "Tool - brannick installer");
+  EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), package + "\\Tool");
+  EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
+  EXPECT_EQ(folder.Read("package\\Tool\\tool.exe"), "MZ tool");
+  EXPECT_TRUE(FolderNames(home).empty());
+}
+
+// Each part as Windows names it: a folder typed with a trailing blank or
+// full stop is the folder Windows makes without it, and the files go there;
+// a part of nothing else is refused before anything is made. Through the
+// silent line and the dialog's field alike.
+TEST_F(SilentSetupTest, FoldersAreTakenAsWindowsNamesThem) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string installed;  // empty: refused
+  } rows[] = {
+      {"a trailing blank", target + " ", target},
+      {"trailing blanks and full stops on every part", folder.File("a. \\b .. "), folder.File("a\\b")},
+      {"relative to the current folder", "rel\\dir", package + "\\rel\\dir"},
+      {"relative, going up", "..\\up", folder.File("up")},
+      {"a part of blanks only", folder.File("x\\ \\b"), ""},
+      {"a part of full stops only", folder.File("x\\...\\b"), ""},
+  };
+  for (const auto& row : rows) {
+    for (const bool silent : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (silent ? ", silent" : ", dialog"));
+      NewRowServices();
+      DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+      Package("tool.exe", "MZ tool");
+      const int exitCode =
+          silent ? Run(L"/S /D=" + WideFromSystem(row.typed)) : RunSetupAndPress(services, IDOK, row.typed);
+      if (!row.installed.empty()) {
+        EXPECT_EQ(exitCode, 0) << services.failures;
+        EXPECT_EQ(ReadWholeFile(row.installed + "\\tool.exe"), "MZ tool");
+        ASSERT_EQ(services.links.size(), 1u);
+        EXPECT_EQ(services.links[0].second, row.installed + "\\tool.exe");
+        RemoveTree(row.installed);
+      } else {
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetBlankPart) + "：" + row.typed)) << services.failures;
+        EXPECT_FALSE(folder.Exists("x"));
+        EXPECT_TRUE(services.links.empty());
+        EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+      }
+      RemoveTree(folder.File("a"));
+      DeleteFileA("setup.log");
+    }
+  }
+}
+
+// A folder the system reports made but that is not there has no error code:
+// its line must not carry the system's words for success.
+TEST_F(SilentSetupTest, AFailureWithoutAnErrorCodeIsNotGivenTheSuccessText) {
+  DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  services.createFolder = [](const char*) -> DWORD { return ERROR_SUCCESS; };
+  EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
+  // The line ends with the folder, no cause after it.
+  EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetNotCreated) + "：" + target + "\\\r\n")) << services.failures;
+  EXPECT_EQ(services.failures.find(Cause(ERROR_SUCCESS)), std::string::npos) << services.failures;
+}
+
+// A shortcut only to a file that was placed or is there already.
+TEST_F(SilentSetupTest, ShortcutsLeadOnlyToFilesThatAreThere) {
+  const struct {
+    const char* name;
+    std::string files;
+    std::function<void()> arrange;
+    bool linked;
+  } rows[] = {
+      {"placed by the run", "Count=1\r\n1=tool.exe\r\n", [&] { Package("tool.exe", "MZ tool"); }, true},
+      {"there already, not listed", "Count=0\r\n",
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         folder.Write("target\\tool.exe", "MZ old");
+       },
+       true},
+      {"listed but missing from the package", "Count=1\r\n1=tool.exe\r\n", [] {}, false},
+      {"the target folder not made", "Count=1\r\n1=tool.exe\r\n",
+       [&] {
+         Package("tool.exe", "MZ tool");
+         folder.Write("target", "a file where the folder should be");
+       },
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    DescribeFiles(row.files);
+    row.arrange();
+    const int exitCode = Run(L"/S");
+    EXPECT_EQ(services.links.size(), row.linked ? 1u : 0u);
+    if (row.linked) {
+      EXPECT_EQ(exitCode, kSilentDone) << services.failures;
+    } else {
+      EXPECT_EQ(exitCode, kSilentIncomplete);
+      EXPECT_TRUE(HasLine(std::string(texts::kFailedLinkNoFile) + "：tool.exe")) << services.failures;
+    }
+    RemoveTree(target);
+    DeleteFileA(target.c_str());
+    DeleteFileA("setup.log");
+  }
+}
+
+// setup.log always tells of the last run: a complete one replaces an older
+// failure list, and a current folder that cannot take the log sends it to
+// the user's temporary files.
+TEST_F(SilentSetupTest, TheLogTellsTheLastRunWhereItCanBeWritten) {
+  const std::string temporary = folder.File("temporary");
+  CreateDirectoryA(temporary.c_str(), NULL);
+  char savedTmp[MAX_PATH] = {};
+  char savedTemp[MAX_PATH] = {};
+  const bool hadTmp = GetEnvironmentVariableA("TMP", savedTmp, MAX_PATH) > 0;
+  const bool hadTemp = GetEnvironmentVariableA("TEMP", savedTemp, MAX_PATH) > 0;
+  SetEnvironmentVariableA("TMP", temporary.c_str());
+  SetEnvironmentVariableA("TEMP", temporary.c_str());
+  const std::string failed = std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
+                             "：tool.exe" + Cause(ERROR_FILE_NOT_FOUND) + "\r\n" + texts::kFailedLinkNoFile +
+                             "：tool.exe\r\n";
+  const std::string done = std::string(texts::kDoneLog) + "\r\n";
+  const struct {
+    const char* name;
+    bool toolInPackage;
+    bool logBlocked;  // a folder stands where setup.log would go
+    std::string here, inTemporary;
+  } rows[] = {
+      {"a failure", false, false, failed, "no log"},
+      {"then a success over the old list", true, false, done, "no log"},
+      {"a failure where the current folder takes no log", false, true, "no log", failed},
+      {"a success there", true, true, "no log", done},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+    if (row.toolInPackage) Package("tool.exe", "MZ tool");
+    if (row.logBlocked) {
+      DeleteFileA("setup.log");
+      ASSERT_TRUE(CreateDirectoryA("setup.log", NULL));
+    }
+    Run(L"/S");
+    EXPECT_EQ(LogText(package + "\\setup.log"), row.here);
+    EXPECT_EQ(LogText(temporary + "\\setup.log"), row.inTemporary);
+    if (row.logBlocked) {
+      EXPECT_TRUE(IsFolder(package + "\\setup.log"));
+    }
+    RemoveDirectoryA("setup.log");
+    DeleteFileA((temporary + "\\setup.log").c_str());
+    RemoveTree(target);
+  }
+  SetEnvironmentVariableA("TMP", hadTmp ? savedTmp : NULL);
+  SetEnvironmentVariableA("TEMP", hadTemp ? savedTemp : NULL);
 }
 
 // ---- The shell link writer ---------------------------------------------
