@@ -394,6 +394,7 @@ std::wstring SystemWords(DWORD error) {
 // system's code page: the box shows the system's words, or for a character
 // 932 lacks the nearest it has, never the bytes of another code page.
 TEST_F(CodePageInstallTest, TheFailureCauseReadsAsTheSystemsWords) {
+  Describe("[FILES]\r\nCount=0\r\n");
   folder.Write("blocker", "a file where a folder should be");
   const std::wstring path = Wide("blocker") + L"\\sub";
   ASSERT_FALSE(CreateDirectoryW(path.c_str(), NULL));
