@@ -1,8 +1,8 @@
 -- What the package needs beyond what wixl writes from Morvalen.wxs: the
 -- administrator's first schedule written into Morvalen.ini, the settings
 -- file's removal, and where the upgrade removes the older copy.
--- build_msi.sh runs each statement, ended by ";", on the package; no
--- statement holds a ";" of its own. Texts stay ASCII.
+-- build_msi.sh runs each statement, ended by a ";" at the end of a line, on
+-- the package. Texts stay ASCII.
 
 -- The public properties, each seeding the key the program itself writes:
 --   SLOT1_EXECCHECK  ExecCheck  0 off, 1 on; on by itself when a time or
@@ -117,3 +117,29 @@ INSERT INTO `RemoveFile` (`FileKey`, `Component_`, `DirProperty`, `InstallMode`)
 -- components (the program, its folder, Morvalen.ini) pass from one to the
 -- other instead of being removed and installed again.
 UPDATE `InstallExecuteSequence` SET `Sequence` = 6700 WHERE `Action` = 'RemoveExistingProducts';
+
+-- The six properties are secure, so that an install that runs elevated (a
+-- user assignment by policy, AlwaysInstallElevated) passes them on instead
+-- of dropping them. wixl writes this row with its two upgrade properties,
+-- which stay in it.
+UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;SLOT1_EXECCHECK;SLOT1_HOUR;SLOT1_MIN;SLOT1_MODE;TIMERFLAG;CHECKFLAG'
+  WHERE `Property` = 'SecureCustomProperties';
+
+-- The settings components have the folder as their key path, so the folder
+-- is theirs to make as well.
+INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingExecCheck');
+INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingHour');
+INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingMin');
+INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingMode');
+INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingTimerFlag');
+INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingCheckFlag');
+
+-- A copy that CloseMorvalen ended for an upgrade is started again from the
+-- new file, once the older copy's removal (run inside this installation, with
+-- its own close) is over too. Immediate actions run as the installing user,
+-- so it starts in that user's session, as the Startup shortcut would have.
+-- Type 210: the installed file (18), not waited for (128), its exit code not
+-- examined (64). MorvalenWasClosed is what CloseMorvalen sets.
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('StartMorvalenAgain', 210, 'MorvalenExe', '');
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('StartMorvalenAgain', 'MorvalenWasClosed AND NOT REMOVE~="ALL"', 6800);
