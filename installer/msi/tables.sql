@@ -14,25 +14,41 @@
 --   CHECKFLAG        CheckFlag  0 off, 1 on, stored as "0" or "4"
 -- Each key has a component of its own, installed only when its property was
 -- given: a key not given is never written, so the program's default holds.
--- Their key path is the folder, and their GUIDs stay across versions.
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingExecCheck', '{75223631-92E6-40E6-B978-F5255A48DA59}', 'INSTALLDIR', 0, 'SLOT1_EXECCHECK <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingHour', '{D1FBFCEB-A238-4368-90AF-B063D0B4FAE4}', 'INSTALLDIR', 0, 'SLOT1_HOUR <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingMin', '{A5960130-1490-4CEC-AE28-CFECC0F7FC2A}', 'INSTALLDIR', 0, 'SLOT1_MIN <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingMode', '{5AA48C80-F162-4C70-828B-33F474CFFD23}', 'INSTALLDIR', 0, 'SLOT1_MODE <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingTimerFlag', '{FD6B164C-16FA-4F75-B55B-E5E5A8407A14}', 'INSTALLDIR', 0, 'TIMERFLAG <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingCheckFlag', '{192FB7FA-B182-4C2C-89BD-14418E57FE69}', 'INSTALLDIR', 0, 'CHECKFLAG <> ""');
+-- A removal takes them whatever it was given: a component whose condition
+-- fails then would be left registered, with its mark. Their GUIDs stay
+-- across versions. In the user's profile a component's key path is a value
+-- under HKCU: a mark of each key the package seeded.
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingExecCheck', '{0D22C359-51B2-470F-8349-321AE85CC153}', 'INSTALLDIR', 4, 'SLOT1_EXECCHECK <> "" OR REMOVE~="ALL"', 'SeededExecCheck');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingHour', '{08AE7B12-E264-4C03-880A-6C4F694C64FE}', 'INSTALLDIR', 4, 'SLOT1_HOUR <> "" OR REMOVE~="ALL"', 'SeededHour');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingMin', '{ADE4467C-2980-4A24-870E-0D1639710C2A}', 'INSTALLDIR', 4, 'SLOT1_MIN <> "" OR REMOVE~="ALL"', 'SeededMin');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingMode', '{049FA092-0E54-411E-B129-3CB269757484}', 'INSTALLDIR', 4, 'SLOT1_MODE <> "" OR REMOVE~="ALL"', 'SeededMode');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingTimerFlag', '{7CA1933E-6B07-445D-B728-EB7DEDF98F2B}', 'INSTALLDIR', 4, 'TIMERFLAG <> "" OR REMOVE~="ALL"', 'SeededTimerFlag');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingCheckFlag', '{1BBBF327-7091-466E-89F7-8DB413D52699}', 'INSTALLDIR', 4, 'CHECKFLAG <> "" OR REMOVE~="ALL"', 'SeededCheckFlag');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingExecCheck');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingHour');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMin');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMode');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingTimerFlag');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingCheckFlag');
+-- Attribute 4: the key path is the Registry row named.
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededExecCheck', 1, 'Software\Morvalen\Seeded', 'ExecCheck', '#1', 'SettingExecCheck');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededHour', 1, 'Software\Morvalen\Seeded', 'Hour', '#1', 'SettingHour');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededMin', 1, 'Software\Morvalen\Seeded', 'Min', '#1', 'SettingMin');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededMode', 1, 'Software\Morvalen\Seeded', 'Mode', '#1', 'SettingMode');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededTimerFlag', 1, 'Software\Morvalen\Seeded', 'TimerFlag', '#1', 'SettingTimerFlag');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededCheckFlag', 1, 'Software\Morvalen\Seeded', 'CheckFlag', '#1', 'SettingCheckFlag');
 
 CREATE TABLE `IniFile` (`IniFile` CHAR(72) NOT NULL, `FileName` CHAR(255) NOT NULL LOCALIZABLE,
   `DirProperty` CHAR(72), `Section` CHAR(96) NOT NULL LOCALIZABLE, `Key` CHAR(128) NOT NULL LOCALIZABLE,
@@ -124,15 +140,6 @@ UPDATE `InstallExecuteSequence` SET `Sequence` = 6700 WHERE `Action` = 'RemoveEx
 -- which stay in it.
 UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;SLOT1_EXECCHECK;SLOT1_HOUR;SLOT1_MIN;SLOT1_MODE;TIMERFLAG;CHECKFLAG'
   WHERE `Property` = 'SecureCustomProperties';
-
--- The settings components have the folder as their key path, so the folder
--- is theirs to make as well.
-INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingExecCheck');
-INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingHour');
-INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingMin');
-INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingMode');
-INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingTimerFlag');
-INSERT INTO `CreateFolder` (`Directory_`, `Component_`) VALUES ('INSTALLDIR', 'SettingCheckFlag');
 
 -- A copy that CloseMorvalen ended for an upgrade is started again from the
 -- new file, once the older copy's removal (run inside this installation, with

@@ -6,8 +6,8 @@
 #   ICE18  a component whose key path is its folder lists that folder in
 #          CreateFolder, or the installer may remove a folder still in use
 #   ICE38  a component in the user's profile has a value under HKCU as its
-#          key path (when it has one): a file there does not say whether
-#          this user has the component
+#          key path: a file or a folder there does not say whether this user
+#          has the component
 #   ICE43  a component with shortcuts that are not advertised has a value
 #          under HKCU as its key path, for the same reason
 #   ICE64  each folder the package makes in the user's profile has its
@@ -56,8 +56,8 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
       for (c in components) {
         if (keypath[c] == "" && !((folder[c], c) in created))
           print "ICE18: " c " has its folder " folder[c] " as key path, not in CreateFolder"
-        if (keypath[c] != "" && inProfile(folder[c]) && !hkcuKeyPath(c))
-          print "ICE38: " c " is in the user profile with key path " keypath[c] ", not a value under HKCU"
+        if (inProfile(folder[c]) && !hkcuKeyPath(c))
+          print "ICE38: " c " is in the user profile with key path \"" keypath[c] "\", not a value under HKCU"
       }
       for (s in shortcut)
         if (!(target[s] in feature) && !hkcuKeyPath(shortcut[s]))
