@@ -193,6 +193,11 @@ ticks_go_on() {  # ticks_go_on TRACE
   sleep 3
   [ "$(ticks_in "$1")" -ge $((before + 2)) ]
 }
+from_installed_folder() {  # the running Morvalen.exe is the package's
+  local pid
+  pid=$(prefix_pid Morvalen.exe) &&
+    tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -F 'AppData\Local\Programs\Morvalen\Morvalen.exe'
+}
 # Its own close takes the tray icon away (NIM_DELETE); a killed copy would not.
 closed_politely() { grep -a -q 'Shell_NotifyIconW dwMessage = 2' "$1"; }
 logged() { iconv -f CP932 -t UTF-8 "$work/msiexec.log" 2>/dev/null | grep -a -q -F "$1"; }
@@ -238,8 +243,7 @@ check "the properties seed Morvalen.ini with the program's keys and texts" \
   test "$(settings)" = "ExecCheck=1 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
 
 check "the Startup shortcut starts the installed program" start_from_startup_link "$work/first.trace"
-check "from the installed folder" \
-  eval 'tr "\0" " " <"/proc/$(prefix_pid Morvalen.exe)/cmdline" | grep -q -F "AppData\\Local\\Programs\\Morvalen\\Morvalen.exe"'
+check "from the installed folder" from_installed_folder
 check "and it ticks" ticks_go_on "$work/first.trace"
 first_pid=$(prefix_pid Morvalen.exe)
 
@@ -282,8 +286,7 @@ check "the program is still there" test -s "$installed/Morvalen.exe"
 check "the settings, the user's key too, are kept" \
   test "$(settings)" = "ExecCheck=1 Hour2=9 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
 check "the closed program runs again" wait_for 30 morvalen_running
-check "from the installed folder" \
-  eval 'tr "\0" " " <"/proc/$(prefix_pid Morvalen.exe)/cmdline" | grep -q -F "AppData\\Local\\Programs\\Morvalen\\Morvalen.exe"'
+check "from the installed folder" from_installed_folder
 check "with its tray icon, and it ticks" eval 'wait_for 30 frame_up && ticks_go_on "$work/next.trace"'
 
 # Removal while it runs, its settings dialog open.

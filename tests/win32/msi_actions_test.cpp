@@ -95,7 +95,8 @@ const char kLingerVariable[] = "MORVALEN_TEST_FRAME_LINGER_MS";
 
 TEST(CloseRunningFrameProcess, DISABLED_EndsAfterItsFrameIsClosed) {
   char linger[16] = {};
-  if (::GetEnvironmentVariableA(kLingerVariable, linger, sizeof linger) == 0) GTEST_SKIP() << "started by the test";
+  if (::GetEnvironmentVariableA(kLingerVariable, linger, sizeof linger) == 0)
+    GTEST_SKIP() << "runs only as a frame process of the test below";
   FrameworkWindow frame(texts::kAppTitle);
   ASSERT_NE(frame.m_hWnd, nullptr);
   MSG msg;
@@ -103,6 +104,8 @@ TEST(CloseRunningFrameProcess, DISABLED_EndsAfterItsFrameIsClosed) {
   ::Sleep(std::atoi(linger));
 }
 
+// A copy of this program running the frame above; one still running when the
+// case ends is ended with it, so that no frame outlives its test.
 class FrameProcess {
  public:
   explicit FrameProcess(int lingerMilliseconds) {
