@@ -16,20 +16,20 @@
 -- given: a key not given is never written, so the program's default holds.
 -- A removal takes them whatever it was given: a component whose condition
 -- fails then would be left registered, with its mark. Their GUIDs stay
--- across versions. In the user's profile a component's key path is a value
--- under HKCU: a mark of each key the package seeded.
+-- across versions, as the program's do. In the user's profile a component's
+-- key path is a value under HKCU: a mark of each key the package seeded.
 INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
-  VALUES ('SettingExecCheck', '{0D22C359-51B2-470F-8349-321AE85CC153}', 'INSTALLDIR', 4, 'SLOT1_EXECCHECK <> "" OR REMOVE~="ALL"', 'SeededExecCheck');
+  VALUES ('SettingExecCheck', '{75223631-92E6-40E6-B978-F5255A48DA59}', 'INSTALLDIR', 4, 'SLOT1_EXECCHECK <> "" OR REMOVE~="ALL"', 'SeededExecCheck');
 INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
-  VALUES ('SettingHour', '{08AE7B12-E264-4C03-880A-6C4F694C64FE}', 'INSTALLDIR', 4, 'SLOT1_HOUR <> "" OR REMOVE~="ALL"', 'SeededHour');
+  VALUES ('SettingHour', '{D1FBFCEB-A238-4368-90AF-B063D0B4FAE4}', 'INSTALLDIR', 4, 'SLOT1_HOUR <> "" OR REMOVE~="ALL"', 'SeededHour');
 INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
-  VALUES ('SettingMin', '{ADE4467C-2980-4A24-870E-0D1639710C2A}', 'INSTALLDIR', 4, 'SLOT1_MIN <> "" OR REMOVE~="ALL"', 'SeededMin');
+  VALUES ('SettingMin', '{A5960130-1490-4CEC-AE28-CFECC0F7FC2A}', 'INSTALLDIR', 4, 'SLOT1_MIN <> "" OR REMOVE~="ALL"', 'SeededMin');
 INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
-  VALUES ('SettingMode', '{049FA092-0E54-411E-B129-3CB269757484}', 'INSTALLDIR', 4, 'SLOT1_MODE <> "" OR REMOVE~="ALL"', 'SeededMode');
+  VALUES ('SettingMode', '{5AA48C80-F162-4C70-828B-33F474CFFD23}', 'INSTALLDIR', 4, 'SLOT1_MODE <> "" OR REMOVE~="ALL"', 'SeededMode');
 INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
-  VALUES ('SettingTimerFlag', '{7CA1933E-6B07-445D-B728-EB7DEDF98F2B}', 'INSTALLDIR', 4, 'TIMERFLAG <> "" OR REMOVE~="ALL"', 'SeededTimerFlag');
+  VALUES ('SettingTimerFlag', '{FD6B164C-16FA-4F75-B55B-E5E5A8407A14}', 'INSTALLDIR', 4, 'TIMERFLAG <> "" OR REMOVE~="ALL"', 'SeededTimerFlag');
 INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
-  VALUES ('SettingCheckFlag', '{1BBBF327-7091-466E-89F7-8DB413D52699}', 'INSTALLDIR', 4, 'CHECKFLAG <> "" OR REMOVE~="ALL"', 'SeededCheckFlag');
+  VALUES ('SettingCheckFlag', '{192FB7FA-B182-4C2C-89BD-14418E57FE69}', 'INSTALLDIR', 4, 'CHECKFLAG <> "" OR REMOVE~="ALL"', 'SeededCheckFlag');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingExecCheck');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingHour');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMin');
