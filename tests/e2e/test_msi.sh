@@ -232,6 +232,30 @@ check "no settings file is written" test ! -e "$ini"
 msiexec /x "$msi"
 check "removes silently (exit $?)" test $? -eq 0
 
+# The first release made the program's file its component's key path, with
+# the GUID below. The component kept it: an upgrade from that release keeps
+# the program and the settings, where a new GUID would remove both with the
+# older copy.
+first_release="$work/first-release.msi"
+cp "$msi" "$first_release"
+msibuild "$first_release" \
+  -q "UPDATE \`Component\` SET \`KeyPath\` = 'MorvalenExe', \`Attributes\` = 0,
+      \`ComponentId\` = '{4AC865C2-F56D-47AB-BAF4-8FFD3A5E7952}' WHERE \`Component\` = 'Program'" \
+  -q "UPDATE \`Property\` SET \`Value\` = '1.0.1' WHERE \`Property\` = 'ProductVersion'" \
+  -q "UPDATE \`Property\` SET \`Value\` = '{6D2B1E0A-3C1F-4E8B-9A57-2F0C8D4B7E61}' WHERE \`Property\` = 'ProductCode'" \
+  >/dev/null 2>&1
+msiexec /i "$first_release" SLOT1_HOUR=5
+check "a package as the first release made it installs (exit $?)" test $? -eq 0
+wait_for 10 test -s "$ini"
+msiexec /i "$msi"
+check "this one upgrades it (exit $?)" test $? -eq 0
+check "keeping the program" cmp -s "$installed/Morvalen.exe" "$E2E_BUILD/scheduler/Morvalen.exe"
+check "and its settings" test "$(settings)" = "ExecCheck=1 Hour=5 [Morvalen] "
+check "with one entry in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
+msiexec /x "$msi"
+status=$?
+check "which removes all of it (exit $status)" eval '[ $status -eq 0 ] && [ ! -e "$installed" ] && [ -z "$(products)" ]'
+
 # The package seeds the settings; a repeat leaves the running program alone,
 # and the next release keeps them.
 hour=$(( ($(date +%-H) + 2) % 24 ))
