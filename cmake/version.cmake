@@ -1,5 +1,60 @@
 # The version lives in the project() call alone. The resources, the
-# manifests and the version box read what is generated from it here.
+# manifests and the version box read what is generated from it here, and the
+# MSI package its ProductVersion.
+
+# Windows Installer compares only the first three fields of a ProductVersion
+# and takes at most 255.255.65535, while the version resource has four fields
+# of up to 65535. The package folds the last two into its third, as
+# major.minor.(build * 1000 + revision): a revision below 1000 and a build up
+# to 65 (65.535 at most) keep every later release higher than the one before.
+# A version outside that is refused rather than mapped onto another release's.
+set(MORVALEN_REVISIONS_PER_BUILD 1000)
+
+# morvalen_package_version(VERSION OUT): the ProductVersion of the resource
+# version VERSION (four fields), or a fatal error naming what does not fit.
+function(morvalen_package_version version out)
+  if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "Version ${version}: the package needs four numbers, major.minor.build.revision")
+  endif()
+  set(major ${CMAKE_MATCH_1})
+  set(minor ${CMAKE_MATCH_2})
+  set(build ${CMAKE_MATCH_3})
+  set(revision ${CMAKE_MATCH_4})
+  # Compared before any arithmetic, so that a long number cannot wrap.
+  if(major GREATER 255 OR minor GREATER 255)
+    message(FATAL_ERROR "Version ${version}: Windows Installer takes a major and a minor version of at most 255")
+  endif()
+  if(NOT revision LESS MORVALEN_REVISIONS_PER_BUILD)
+    message(FATAL_ERROR "Version ${version}: the revision must stay below ${MORVALEN_REVISIONS_PER_BUILD}, "
+                        "the package folds it into the build as build * ${MORVALEN_REVISIONS_PER_BUILD} + revision")
+  endif()
+  if(build GREATER 65)
+    message(FATAL_ERROR "Version ${version}: the build must stay at or below 65, "
+                        "the package folds it into a field of at most 65535")
+  endif()
+  math(EXPR folded "${build} * ${MORVALEN_REVISIONS_PER_BUILD} + ${revision}")
+  if(folded GREATER 65535)
+    message(FATAL_ERROR "Version ${version}: build * ${MORVALEN_REVISIONS_PER_BUILD} + revision is ${folded}, "
+                        "Windows Installer takes at most 65535")
+  endif()
+  # Without leading zeros, as the installer shows and compares it.
+  math(EXPR major "${major}")
+  math(EXPR minor "${minor}")
+  set(${out} "${major}.${minor}.${folded}" PARENT_SCOPE)
+endfunction()
+
+# The package's build asks here for the ProductVersion of a version it is
+# given: cmake -D MORVALEN_VERSION=a.b.c.d -P version.cmake prints it.
+if(CMAKE_SCRIPT_MODE_FILE)
+  morvalen_package_version("${MORVALEN_VERSION}" package_version)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${package_version}")
+  return()
+endif()
+
+# Refused at configure time: no build makes a package that would install
+# beside its predecessor.
+morvalen_package_version("${PROJECT_VERSION}" MORVALEN_PACKAGE_VERSION)
+
 set(MORVALEN_VERSION_TEXT "Ver${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR} Rel.${PROJECT_VERSION_PATCH}${PROJECT_VERSION_TWEAK}")
 set(MORVALEN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${MORVALEN_GENERATED_DIR}/version.h @ONLY)

@@ -1,6 +1,7 @@
 // The package's custom action DLL. Windows Installer calls the entry by its
 // plain name, so the build exports it undecorated.
 #include <windows.h>
+#include <msiquery.h>
 
 #include "installer/msi/close_running.h"
 
@@ -10,11 +11,15 @@ namespace {
 // does not end by then has its files replaced when Windows next starts.
 const DWORD kCloseWaitMilliseconds = 15000;
 
+// The package's StartMorvalenAgain runs on this property (tables.sql): only
+// a copy that this installation ended is started again.
+const char kClosedProperty[] = "MorvalenWasClosed";
+
 }  // namespace
 
-// The installer's session handle is not needed: the action reads no
-// property and never fails the installation.
-extern "C" __declspec(dllexport) UINT __stdcall CloseMorvalen(unsigned long) {
-  msi_actions::CloseMorvalenFrames(kCloseWaitMilliseconds);
+// Never fails the installation: a copy that stays running only delays the
+// file's replacement until Windows next starts.
+extern "C" __declspec(dllexport) UINT __stdcall CloseMorvalen(MSIHANDLE session) {
+  if (msi_actions::CloseMorvalenFrames(kCloseWaitMilliseconds) > 0) ::MsiSetPropertyA(session, kClosedProperty, "1");
   return ERROR_SUCCESS;
 }

@@ -1,8 +1,8 @@
 -- What the package needs beyond what wixl writes from Morvalen.wxs: the
 -- administrator's first schedule written into Morvalen.ini, the settings
 -- file's removal, and where the upgrade removes the older copy.
--- build_msi.sh runs each statement, ended by ";", on the package; no
--- statement holds a ";" of its own. Texts stay ASCII.
+-- build_msi.sh runs each statement, ended by a ";" at the end of a line, on
+-- the package. Texts stay ASCII.
 
 -- The public properties, each seeding the key the program itself writes:
 --   SLOT1_EXECCHECK  ExecCheck  0 off, 1 on; on by itself when a time or
@@ -14,25 +14,41 @@
 --   CHECKFLAG        CheckFlag  0 off, 1 on, stored as "0" or "4"
 -- Each key has a component of its own, installed only when its property was
 -- given: a key not given is never written, so the program's default holds.
--- Their key path is the folder, and their GUIDs stay across versions.
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingExecCheck', '{75223631-92E6-40E6-B978-F5255A48DA59}', 'INSTALLDIR', 0, 'SLOT1_EXECCHECK <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingHour', '{D1FBFCEB-A238-4368-90AF-B063D0B4FAE4}', 'INSTALLDIR', 0, 'SLOT1_HOUR <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingMin', '{A5960130-1490-4CEC-AE28-CFECC0F7FC2A}', 'INSTALLDIR', 0, 'SLOT1_MIN <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingMode', '{5AA48C80-F162-4C70-828B-33F474CFFD23}', 'INSTALLDIR', 0, 'SLOT1_MODE <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingTimerFlag', '{FD6B164C-16FA-4F75-B55B-E5E5A8407A14}', 'INSTALLDIR', 0, 'TIMERFLAG <> ""');
-INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`)
-  VALUES ('SettingCheckFlag', '{192FB7FA-B182-4C2C-89BD-14418E57FE69}', 'INSTALLDIR', 0, 'CHECKFLAG <> ""');
+-- A removal takes them whatever it was given: a component whose condition
+-- fails then would be left registered, with its mark. Their GUIDs stay
+-- across versions, as the program's do. In the user's profile a component's
+-- key path is a value under HKCU: a mark of each key the package seeded.
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingExecCheck', '{75223631-92E6-40E6-B978-F5255A48DA59}', 'INSTALLDIR', 4, 'SLOT1_EXECCHECK <> "" OR REMOVE~="ALL"', 'SeededExecCheck');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingHour', '{D1FBFCEB-A238-4368-90AF-B063D0B4FAE4}', 'INSTALLDIR', 4, 'SLOT1_HOUR <> "" OR REMOVE~="ALL"', 'SeededHour');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingMin', '{A5960130-1490-4CEC-AE28-CFECC0F7FC2A}', 'INSTALLDIR', 4, 'SLOT1_MIN <> "" OR REMOVE~="ALL"', 'SeededMin');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingMode', '{5AA48C80-F162-4C70-828B-33F474CFFD23}', 'INSTALLDIR', 4, 'SLOT1_MODE <> "" OR REMOVE~="ALL"', 'SeededMode');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingTimerFlag', '{FD6B164C-16FA-4F75-B55B-E5E5A8407A14}', 'INSTALLDIR', 4, 'TIMERFLAG <> "" OR REMOVE~="ALL"', 'SeededTimerFlag');
+INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`)
+  VALUES ('SettingCheckFlag', '{192FB7FA-B182-4C2C-89BD-14418E57FE69}', 'INSTALLDIR', 4, 'CHECKFLAG <> "" OR REMOVE~="ALL"', 'SeededCheckFlag');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingExecCheck');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingHour');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMin');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingMode');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingTimerFlag');
 INSERT INTO `FeatureComponents` (`Feature_`, `Component_`) VALUES ('Complete', 'SettingCheckFlag');
+-- Attribute 4: the key path is the Registry row named.
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededExecCheck', 1, 'Software\Morvalen\Seeded', 'ExecCheck', '#1', 'SettingExecCheck');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededHour', 1, 'Software\Morvalen\Seeded', 'Hour', '#1', 'SettingHour');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededMin', 1, 'Software\Morvalen\Seeded', 'Min', '#1', 'SettingMin');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededMode', 1, 'Software\Morvalen\Seeded', 'Mode', '#1', 'SettingMode');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededTimerFlag', 1, 'Software\Morvalen\Seeded', 'TimerFlag', '#1', 'SettingTimerFlag');
+INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Value`, `Component_`)
+  VALUES ('SeededCheckFlag', 1, 'Software\Morvalen\Seeded', 'CheckFlag', '#1', 'SettingCheckFlag');
 
 CREATE TABLE `IniFile` (`IniFile` CHAR(72) NOT NULL, `FileName` CHAR(255) NOT NULL LOCALIZABLE,
   `DirProperty` CHAR(72), `Section` CHAR(96) NOT NULL LOCALIZABLE, `Key` CHAR(128) NOT NULL LOCALIZABLE,
@@ -117,3 +133,20 @@ INSERT INTO `RemoveFile` (`FileKey`, `Component_`, `DirProperty`, `InstallMode`)
 -- components (the program, its folder, Morvalen.ini) pass from one to the
 -- other instead of being removed and installed again.
 UPDATE `InstallExecuteSequence` SET `Sequence` = 6700 WHERE `Action` = 'RemoveExistingProducts';
+
+-- The six properties are secure, so that an install that runs elevated (a
+-- user assignment by policy, AlwaysInstallElevated) passes them on instead
+-- of dropping them. wixl writes this row with its two upgrade properties,
+-- which stay in it.
+UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;SLOT1_EXECCHECK;SLOT1_HOUR;SLOT1_MIN;SLOT1_MODE;TIMERFLAG;CHECKFLAG'
+  WHERE `Property` = 'SecureCustomProperties';
+
+-- A copy that CloseMorvalen ended for an upgrade is started again from the
+-- new file, once the older copy's removal (run inside this installation, with
+-- its own close) is over too. Immediate actions run as the installing user,
+-- so it starts in that user's session, as the Startup shortcut would have.
+-- Type 210: the installed file (18), not waited for (128), its exit code not
+-- examined (64). MorvalenWasClosed is what CloseMorvalen sets.
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('StartMorvalenAgain', 210, 'MorvalenExe', '');
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('StartMorvalenAgain', 'MorvalenWasClosed AND NOT REMOVE~="ALL"', 6800);

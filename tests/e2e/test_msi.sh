@@ -9,6 +9,7 @@ set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/../../scripts/lib/wine.sh"
 . "$(dirname "$0")/../../bench/limits.sh"
+. "$(dirname "$0")/msi_rules.sh"
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 actions_dll="$E2E_BUILD/installer/msi/MorvalenActions.dll"
@@ -18,13 +19,58 @@ cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
 msi="$(cd "$E2E_BUILD" && pwd)/Morvalen-$version.msi"
 check "dist leaves Morvalen-$version.msi beside the zip" test -s "$msi" -a -s "$E2E_BUILD/Morvalen-$version.zip"
-# Windows Installer compares three fields of a version: the older package
-# differs in the third.
-older_version=1.0.0.1
-older_msi="$work/Morvalen-$older_version.msi"
-bash "$root/installer/msi/build_msi.sh" "$older_msi" "$older_version" "$E2E_BUILD/scheduler/Morvalen.exe" \
-  "$actions_dll" >"$work/older.log" 2>&1
-check "an older package builds from the same sources" test -s "$older_msi"
+# The next release: the same files, the version's last field one higher.
+next_version=${version%.*}.$((${version##*.} + 1))
+next_msi="$work/Morvalen-$next_version.msi"
+bash "$root/installer/msi/build_msi.sh" "$next_msi" "$next_version" "$E2E_BUILD/scheduler/Morvalen.exe" \
+  "$actions_dll" >"$work/next.log" 2>&1
+check "the next release's package builds from the same sources" test -s "$next_msi"
+
+# --- The version ----------------------------------------------------------
+# Windows Installer compares three fields of at most 255.255.65535; the
+# package folds the resource version's four into them.
+package_version() { cmake -D MORVALEN_VERSION="$1" -P "$root/cmake/version.cmake" 2>/dev/null; }
+while read -r given expected; do
+  folded=$(package_version "$given")
+  status=$?
+  if [ "$expected" = refused ]; then
+    check "version $given is refused" test $status -ne 0 -a -z "$folded"
+  else
+    check "version $given is package version $expected" test $status -eq 0 -a "$folded" = "$expected"
+  fi
+done <<'CASES'
+1.0.1.1 1.0.1001
+1.0.1.999 1.0.1999
+1.0.2.0 1.0.2000
+01.00.2.007 1.0.2007
+1.0.65.535 1.0.65535
+255.255.0.0 255.255.0
+1.0.65.536 refused
+1.0.66.0 refused
+1.0.1.1000 refused
+256.0.0.0 refused
+1.256.0.0 refused
+1.0.99999999999999999999.0 refused
+1.0.1 refused
+1.0.1.x refused
+CASES
+# Each release in turn, at the edges of the fields, must compare higher.
+releases="1.0.0.0 1.0.0.1 1.0.0.999 1.0.1.0 1.0.1.1 1.0.64.999 1.0.65.0 1.0.65.535 1.1.0.0 2.0.0.0 255.255.65.535"
+folded_releases=$(for release in $releases; do package_version "$release"; done)
+check "releases in turn fold into package versions in turn: $(echo $folded_releases)" \
+  eval '[ "$(wc -l <<<"$folded_releases")" -eq $(wc -w <<<"$releases") ] &&
+    [ "$(sort -t. -k1,1n -k2,2n -k3,3n -u <<<"$folded_releases")" = "$folded_releases" ]'
+# The build refuses it already when it is configured.
+configure_version() {  # configure_version VERSION: a project of that version that reads cmake/version.cmake
+  local project="$work/configure-$1"
+  mkdir -p "$project"
+  printf 'cmake_minimum_required(VERSION 3.21)\nproject(Probe VERSION %s LANGUAGES NONE)\ninclude(%s)\n' \
+    "$1" "$root/cmake/version.cmake" >"$project/CMakeLists.txt"
+  cmake -S "$project" -B "$project/build" >"$project/log" 2>&1
+}
+check "configuring version $version succeeds" configure_version "$version"
+check "configuring version 1.0.1.1000 fails, naming the revision" \
+  eval '! configure_version 1.0.1.1000 && grep -q "revision must stay below 1000" "$work/configure-1.0.1.1000/log"'
 
 # --- The tables -----------------------------------------------------------
 # msiinfo writes a table's binary fields as files into the current folder.
@@ -35,10 +81,16 @@ sequence_of() { table "$msi" InstallExecuteSequence | awk -F'\t' -v action="$1" 
 before() { local a b; a=$(sequence_of "$1") b=$(sequence_of "$2"); [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]; }
 has_row() { table "$msi" "$1" | grep -q -x -F "$2" || { echo "   no row \"$2\" in $1"; return 1; }; }
 
-check "ProductVersion is the project's" test "$(property "$msi" ProductVersion)" = "$version"
+check "ProductVersion is the project's, folded" test "$(property "$msi" ProductVersion)" = "$(package_version "$version")"
+check "the next release's is $(package_version "$next_version")" \
+  test "$(property "$next_msi" ProductVersion)" = "$(package_version "$next_version")"
 check "both packages share the UpgradeCode" \
-  test -n "$(property "$msi" UpgradeCode)" -a "$(property "$msi" UpgradeCode)" = "$(property "$older_msi" UpgradeCode)"
-check "each package has its own ProductCode" test "$(property "$msi" ProductCode)" != "$(property "$older_msi" ProductCode)"
+  test -n "$(property "$msi" UpgradeCode)" -a "$(property "$msi" UpgradeCode)" = "$(property "$next_msi" UpgradeCode)"
+check "each package has its own ProductCode" test "$(property "$msi" ProductCode)" != "$(property "$next_msi" ProductCode)"
+# An install that runs elevated keeps only the secure public properties.
+for secure in SLOT1_EXECCHECK SLOT1_HOUR SLOT1_MIN SLOT1_MODE TIMERFLAG CHECKFLAG WIX_UPGRADE_DETECTED; do
+  check "$secure is secure" eval 'tr ";" "\n" <<<"$(property "$msi" SecureCustomProperties)" | grep -q -x "$secure"'
+done
 # Per user: no ALLUSERS, and the summary's word count says no elevation (8).
 word_count=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
 check "per user, without elevation" eval '[ -z "$(property "$msi" ALLUSERS)" ] && (( ${word_count:-0} & 8 ))'
@@ -59,10 +111,31 @@ check "the keys are written and removed by the standard actions" \
   eval '[ -n "$(sequence_of WriteIniValues)" ] && [ -n "$(sequence_of RemoveIniValues)" ]'
 check "a running copy is closed before the files in use are checked" before CloseMorvalen InstallValidate
 check "the older copy is removed after the newer is in place" before InstallFinalize RemoveExistingProducts
+check "a closed copy starts again once the older copy's removal is over" before RemoveExistingProducts StartMorvalenAgain
 check "the custom action's DLL is carried in the package" eval 'table "$msi" Binary | cut -f1 | grep -q -x MorvalenActions'
 check "it exports its entry undecorated" eval 'i686-w64-mingw32-objdump -p "$actions_dll" | grep -q "\] CloseMorvalen$"'
+# msi.dll is the installer's, which loads the action.
 check "and imports only Windows' own DLLs: $(exe_imports "$actions_dll" | tr '\n' ' ')" \
-  eval '[ -z "$(foreign_imports "$actions_dll")" ]'
+  eval '[ -z "$(WINDOWS_DLLS="$WINDOWS_DLLS msi.dll" foreign_imports "$actions_dll")" ]'
+
+# --- Validation -----------------------------------------------------------
+violations=$(msi_rule_violations "$msi")
+check "the package passes the per-user validation rules${violations:+: $(tr '\n' ';' <<<"$violations")}" \
+  test -z "$violations"
+# Each rule finds its fault, planted in a copy of the package.
+while IFS='|' read -r rule fault; do
+  planted="$work/planted.msi"
+  cp "$msi" "$planted"
+  msibuild "$planted" -q "$fault" >/dev/null 2>&1
+  check "$rule finds: $fault" eval 'msi_rule_violations "$planted" | grep -q "^$rule: "'
+done <<'CASES'
+ICE38|UPDATE `Component` SET `KeyPath` = 'MorvalenExe', `Attributes` = 0 WHERE `Component` = 'Program'
+ICE38|UPDATE `Component` SET `KeyPath` = '', `Attributes` = 0 WHERE `Component` = 'SettingHour'
+ICE43|UPDATE `Registry` SET `Root` = 2 WHERE `Component_` = 'Program'
+ICE18|UPDATE `Component` SET `KeyPath` = '', `Attributes` = 0 WHERE `Component` = 'SettingHour'
+ICE64|DELETE FROM `RemoveFile` WHERE `FileKey` = 'RemoveUserPrograms'
+ICE64|DELETE FROM `RemoveFile` WHERE `FileKey` = 'RemoveInstallDir'
+CASES
 
 # --- Under Wine -----------------------------------------------------------
 if ! wine_session_start "$work/session" use-display; then
@@ -76,13 +149,21 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024
 wineserver -k >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1 </dev/null
 
-# msiexec PACKAGE-ACTION ARGS...: Wine gives the exit code modulo 256, so
-# 1603 (the installation failed) arrives as 67.
-msiexec() {  # msiexec /i|/x PACKAGE [PROPERTY=VALUE...]
-  local action=$1 package=$2
-  shift 2
+# msiexec /i|/x|/f PACKAGE ARGS...: Wine gives the exit code modulo 256, so
+# 1603 (the installation failed) arrives as 67. traced_msiexec TRACE ... runs
+# it with Wine's tray trace in TRACE, where a program that the package starts
+# writes its own.
+run_msiexec() {  # run_msiexec ERRORS /i|/x|/f PACKAGE [PROPERTY=VALUE...]
+  local errors=$1 action=$2 package=$3
+  shift 3
   wine msiexec "$action" "$(windows_path "$package")" /qn /l*v "$(windows_path "$work/msiexec.log")" "$@" \
-    >/dev/null 2>&1 </dev/null
+    >/dev/null 2>"$errors" </dev/null
+}
+msiexec() { run_msiexec /dev/null "$@"; }
+traced_msiexec() {
+  local trace=$1
+  shift
+  WINEDEBUG=+systray run_msiexec "$trace" "$@"
 }
 failed_install=$((1603 % 256))
 
@@ -112,6 +193,13 @@ ticks_go_on() {  # ticks_go_on TRACE
   sleep 3
   [ "$(ticks_in "$1")" -ge $((before + 2)) ]
 }
+from_installed_folder() {  # the running Morvalen.exe is the package's
+  local pid
+  pid=$(prefix_pid Morvalen.exe) &&
+    tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -F 'AppData\Local\Programs\Morvalen\Morvalen.exe'
+}
+# Its own close takes the tray icon away (NIM_DELETE); a killed copy would not.
+closed_politely() { grep -a -q 'Shell_NotifyIconW dwMessage = 2' "$1"; }
 logged() { iconv -f CP932 -t UTF-8 "$work/msiexec.log" 2>/dev/null | grep -a -q -F "$1"; }
 
 # A mistyped value refuses the whole installation, by the check of its
@@ -144,19 +232,64 @@ check "no settings file is written" test ! -e "$ini"
 msiexec /x "$msi"
 check "removes silently (exit $?)" test $? -eq 0
 
-# The older package seeds the settings; the newer one keeps them.
+# The first release made the program's file its component's key path, with
+# the GUID below. The component kept it: an upgrade from that release keeps
+# the program and the settings, where a new GUID would remove both with the
+# older copy.
+first_release="$work/first-release.msi"
+cp "$msi" "$first_release"
+msibuild "$first_release" \
+  -q "UPDATE \`Component\` SET \`KeyPath\` = 'MorvalenExe', \`Attributes\` = 0,
+      \`ComponentId\` = '{4AC865C2-F56D-47AB-BAF4-8FFD3A5E7952}' WHERE \`Component\` = 'Program'" \
+  -q "UPDATE \`Property\` SET \`Value\` = '1.0.1' WHERE \`Property\` = 'ProductVersion'" \
+  -q "UPDATE \`Property\` SET \`Value\` = '{6D2B1E0A-3C1F-4E8B-9A57-2F0C8D4B7E61}' WHERE \`Property\` = 'ProductCode'" \
+  >/dev/null 2>&1
+msiexec /i "$first_release" SLOT1_HOUR=5
+check "a package as the first release made it installs (exit $?)" test $? -eq 0
+wait_for 10 test -s "$ini"
+msiexec /i "$msi"
+check "this one upgrades it (exit $?)" test $? -eq 0
+check "keeping the program" cmp -s "$installed/Morvalen.exe" "$E2E_BUILD/scheduler/Morvalen.exe"
+check "and its settings" test "$(settings)" = "ExecCheck=1 Hour=5 [Morvalen] "
+check "with one entry in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
+msiexec /x "$msi"
+status=$?
+check "which removes all of it (exit $status)" eval '[ $status -eq 0 ] && [ ! -e "$installed" ] && [ -z "$(products)" ]'
+
+# The package seeds the settings; a repeat leaves the running program alone,
+# and the next release keeps them.
 hour=$(( ($(date +%-H) + 2) % 24 ))
-msiexec /i "$older_msi" SLOT1_HOUR=$hour SLOT1_MIN=0 SLOT1_MODE=2 TIMERFLAG=1
-check "the older package installs with properties (exit $?)" test $? -eq 0
+msiexec /i "$msi" SLOT1_HOUR=$hour SLOT1_MIN=0 SLOT1_MODE=2 TIMERFLAG=1
+check "installs with properties (exit $?)" test $? -eq 0
 # Wine's profile writer may still be flushing when msiexec has ended.
 wait_for 10 test -s "$ini"
 check "the properties seed Morvalen.ini with the program's keys and texts" \
   test "$(settings)" = "ExecCheck=1 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
 
-check "the Startup shortcut starts the installed program" start_from_startup_link "$work/older.trace"
-check "from the installed folder" \
-  eval 'tr "\0" " " <"/proc/$(prefix_pid Morvalen.exe)/cmdline" | grep -q -F "AppData\\Local\\Programs\\Morvalen\\Morvalen.exe"'
-check "and it ticks" ticks_go_on "$work/older.trace"
+check "the Startup shortcut starts the installed program" start_from_startup_link "$work/first.trace"
+check "from the installed folder" from_installed_folder
+check "and it ticks" ticks_go_on "$work/first.trace"
+first_pid=$(prefix_pid Morvalen.exe)
+
+# A deployment tool runs the same package again, or repairs it: the program
+# must go on, or tonight's action would be skipped.
+# Wine's msiexec /f takes the package for a product code; the repair it
+# would start is an installation with REINSTALL and REINSTALLMODE, as here.
+while IFS='|' read -r again options; do
+  msiexec /i "$msi" $options
+  status=$?
+  check "$again succeeds (exit $status)" test $status -eq 0
+  check "and leaves the program running, the same copy" \
+    eval '[ "$(prefix_pid Morvalen.exe)" = "$first_pid" ] && ticks_go_on "$work/first.trace"'
+  check "and one entry in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
+  check "and the settings as they were" test "$(settings)" = "ExecCheck=1 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
+done <<'CASES'
+the same package installed again|
+a repair, as msiexec /f asks it|REINSTALL=ALL REINSTALLMODE=pecms
+a repair that replaces every file|REINSTALL=ALL REINSTALLMODE=amus
+CASES
+check "the program was never asked to close" eval '! closed_politely "$work/first.trace"'
+
 # The settings dialog shows what the program reads from the seeded file.
 setting_dialog="時刻・動作設定"
 tell_frame "$ID_TIME_SETTING"
@@ -167,26 +300,30 @@ screenshot "$work/seeded-dialog.png" 1024x768+0+0
 # A key the user wrote must survive the upgrade: the file is theirs by now.
 printf 'Hour2=9\r\n' >>"$ini"
 
-msiexec /i "$msi"
-check "the newer package upgrades, the dialog still open (exit $?)" test $? -eq 0
-check "the running copy was closed first" wait_for 10 morvalen_gone
-# Its own close takes the tray icon away (NIM_DELETE); a killed copy would not.
-closed_politely() { grep -a -q 'Shell_NotifyIconW dwMessage = 2' "$1"; }
-check "as its tray menu's exit closes it" closed_politely "$work/older.trace"
-check "one copy is left in the installed programs, the newer" test "$(products)" = "$(property "$msi" ProductCode)"
+traced_msiexec "$work/next.trace" /i "$next_msi"
+check "the next release upgrades, the dialog still open (exit $?)" test $? -eq 0
+first_gone() { ! kill -0 "$first_pid" 2>/dev/null; }
+check "the running copy was closed first" wait_for 10 first_gone
+check "as its tray menu's exit closes it" closed_politely "$work/first.trace"
+check "one copy is left in the installed programs, the next" test "$(products)" = "$(property "$next_msi" ProductCode)"
 check "the program is still there" test -s "$installed/Morvalen.exe"
 check "the settings, the user's key too, are kept" \
   test "$(settings)" = "ExecCheck=1 Hour2=9 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
+check "the closed program runs again" wait_for 30 morvalen_running
+check "from the installed folder" from_installed_folder
+check "with its tray icon, and it ticks" eval 'wait_for 30 frame_up && ticks_go_on "$work/next.trace"'
 
 # Removal while it runs, its settings dialog open.
-check "the upgraded program starts again" start_from_startup_link "$work/newer.trace"
 tell_frame "$ID_TIME_SETTING"
 drive wait-window "$setting_dialog" 10 >/dev/null
-msiexec /x "$msi"
+msiexec /x "$next_msi"
 check "removal with the program running succeeds (exit $?)" test $? -eq 0
 check "and ends the program" wait_for 10 morvalen_gone
-check "as its tray menu's exit would" closed_politely "$work/newer.trace"
+check "as its tray menu's exit would" closed_politely "$work/next.trace"
+sleep 2
+check "and does not start it again" morvalen_gone
 check "it takes the program folder, the settings file with it" test ! -e "$installed"
 check "and both shortcuts" test ! -e "$desktop_link" -a -z "$(startup_link)"
 check "and the entry in the installed programs" test -z "$(products)"
+check "and its marks under HKCU" eval '! wine reg query "HKCU\\Software\\Morvalen" /s 2>/dev/null </dev/null | grep -q REG_'
 check "and nothing else" test -s "$programs/Other/keep.txt" -a -s "$HOME/keep.txt"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "framework/framework.h"
@@ -85,6 +86,86 @@ TEST(CloseRunning, ClosesTheFrameAndLeavesOtherWindowsOfTheTitle) {
   EXPECT_FALSE(::IsWindow(frameWindow));
   EXPECT_TRUE(::IsWindow(box.hwnd));
   delete frame;
+}
+
+// The frame of another process, which ends a set time after its frame is
+// closed, as a copy does that leaves a dialog first: a copy of this test
+// program that runs only the test below.
+const char kLingerVariable[] = "MORVALEN_TEST_FRAME_LINGER_MS";
+
+TEST(CloseRunningFrameProcess, DISABLED_EndsAfterItsFrameIsClosed) {
+  char linger[16] = {};
+  if (::GetEnvironmentVariableA(kLingerVariable, linger, sizeof linger) == 0)
+    GTEST_SKIP() << "runs only as a frame process of the test below";
+  FrameworkWindow frame(texts::kAppTitle);
+  ASSERT_NE(frame.m_hWnd, nullptr);
+  MSG msg;
+  while (::IsWindow(frame.m_hWnd) && ::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
+  ::Sleep(std::atoi(linger));
+}
+
+// A copy of this program running the frame above; one still running when the
+// case ends is ended with it, so that no frame outlives its test.
+class FrameProcess {
+ public:
+  explicit FrameProcess(int lingerMilliseconds) {
+    char program[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string command =
+        std::string("\"") + program + "\" --gtest_also_run_disabled_tests --gtest_filter=CloseRunningFrameProcess.*";
+    ::SetEnvironmentVariableA(kLingerVariable, std::to_string(lingerMilliseconds).c_str());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+      process_ = started.hProcess;
+      ::CloseHandle(started.hThread);
+    }
+    ::SetEnvironmentVariableA(kLingerVariable, nullptr);
+  }
+  ~FrameProcess() {
+    if (process_ == nullptr) return;
+    if (!Ended()) ::TerminateProcess(process_, 1);
+    ::CloseHandle(process_);
+  }
+  FrameProcess(const FrameProcess&) = delete;
+  FrameProcess& operator=(const FrameProcess&) = delete;
+
+  bool Started() const { return process_ != nullptr; }
+  bool Ended() const { return ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE process_ = nullptr;
+};
+
+BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
+  if (msi_actions::IsMorvalenFrame(window)) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int FramesOnTheDesktop() {
+  int count = 0;
+  ::EnumWindows(CountFrame, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Every copy that is asked may hold the file: the close returns only when
+// all have ended, whichever takes longer and in whatever order they are met.
+TEST(CloseRunning, WaitsForEveryFramesProcessToEnd) {
+  const int lingers[][2] = {{0, 1500}, {1500, 0}};
+  for (const auto& linger : lingers) {
+    SCOPED_TRACE("lingering " + std::to_string(linger[0]) + " and " + std::to_string(linger[1]) + " ms");
+    FrameProcess first(linger[0]);
+    FrameProcess second(linger[1]);
+    ASSERT_TRUE(first.Started() && second.Started());
+    // Until both copies have made their frames; not a measure of time.
+    for (int i = 0; i < 600 && FramesOnTheDesktop() < 2; ++i) ::Sleep(50);
+    ASSERT_EQ(FramesOnTheDesktop(), 2);
+
+    EXPECT_EQ(msi_actions::CloseMorvalenFrames(60000), 2);
+    EXPECT_TRUE(first.Ended());
+    EXPECT_TRUE(second.Ended());
+  }
 }
 
 TEST(CloseRunning, WithoutAFrameAsksNoneAndReturnsAtOnce) {
