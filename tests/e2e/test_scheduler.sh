@@ -85,13 +85,16 @@ fire_run() {  # fire_run NAME OFFSET-MINUTES: the trace of a run with slot 1 tha
     mkdir -p "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot -i >/dev/null 2>&1 </dev/null
+    # The relay shows the forced exit's arguments; this prefix is the run's own.
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.ExitWindowsEx' /f \
+      >/dev/null 2>&1 </dev/null
     # Clear of a minute's end, so that the slot's minute is the clock's at the first tick.
     while [ "$(date +%-S)" -gt 50 ]; do sleep 1; done
     local h m
     h=$(date -d "+$offset min" +%-H)
     m=$(date -d "+$offset min" +%-M)
     printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=%d\r\nMode=2\r\n' "$h" "$m" >"$folder/Morvalen.ini"
-    cd "$folder" && WINEDEBUG=+process,+systray,+timestamp timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
+    cd "$folder" && WINEDEBUG=+process,+systray,+timestamp,+relay timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
     sleep 4
     wineserver -k >/dev/null 2>&1
     wait
@@ -110,6 +113,9 @@ elapsed=$(seconds_to_shutdown "$work/now/trace.log")
 echo "   shutdown asked ${elapsed:-never} s after the icon came"
 check "a slot in this minute ends the session with a power-off" test -n "$elapsed"
 check "within two seconds" awk -v e="${elapsed:-99}" 'BEGIN { exit !(e <= 2.0) }'
+# Power-off and force (12), the reason other, other and planned: the
+# system's shutdown log keeps the exit as one the user set up.
+check "the power-off is asked as planned" grep -a -q 'Call user32.ExitWindowsEx(0000000c,80000000)' "$work/now/trace.log"
 
 fire_run ahead 1
 no_shutdown_in() { ! grep -q 'wineboot.exe --kill' "$1"; }
