@@ -5,7 +5,9 @@
 # wineserver and the desktop's explorer cost anyway), then runs each
 # program alone in turn, the order swapped every round so that drift falls
 # on both, then the two side by side. Each run is measured from its 10th
-# second for WINDOW seconds (default 20).
+# second for WINDOW seconds (default 60: Morvalen.exe tells the tray only
+# of a changed tip, once a minute, so a shorter window would hold that call
+# in some rounds and not in others, and their median would leave it out).
 # The CPU ratio comes from the side-by-side window, where both programs
 # meet the same moment of a shared machine: run alone in turn, the two
 # meet different moments, and the ratio of their runs strays much farther
@@ -13,14 +15,15 @@
 # time still varies by a fifth from one second to the next, so rounds go
 # on until that ratio is known to within 5 %, at least 10 and at most
 # MAX-ROUNDS (default 40). Prints the medians, the ratios
-# with their spread, and the targets; it reports, it does not fail on a
-# figure.
+# with their spread, the whole cost per minute (the program and what it costs
+# the tray's side) against the reference's, and the targets; it reports, it
+# does not fail on a figure.
 #   bench/footprint.sh BUILD-FOLDER [MAX-ROUNDS [WINDOW]]
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 max_rounds=${2:-40}
-window=${3:-20}
+window=${3:-60}
 warmup=10
 min_rounds=$((max_rounds < 10 ? max_rounds : 10))
 precision=5
@@ -312,16 +315,45 @@ figure_row() {  # figure_row LABEL SUFFIX COLUMN TARGET-RATIO|-: SUFFIX picks th
   printf "$figure_format" "$1" "$m" "$r" "$q" "$spread" "$interval" "$iqr" "$target" "$verdict"
 }
 
+# whole NAME: "round figure" a line: the program's own run time alone plus
+# its share of the tray's side (wineserver and the desktop's explorer, less
+# the same round's window with no program), CPU ms per minute.
+whole() {
+  join <(awk -v n="$1" '$2 == n && $4 != "-" && $7 != "-" { print $1, $4, $7, $8 }' "$work/runs" | sort -k1,1) \
+       <(awk '$2 == "idle" && $7 != "-" { print $1, $7, $8 }' "$work/runs" | sort -k1,1) |
+    awk '{ print $1, $2 + ($3 - $5) + ($4 - $6) }' | sort -n
+}
+# The whole cost's ratio, from each round's two runs alone: "ratio spread iqr interval".
+whole_ratio_summary() {
+  join <(whole morvalen | sort -k1,1) <(whole reference | sort -k1,1) |
+    awk '$3 > 0 { print $2 / $3 }' | summary |
+    awk '$1 == "-" || $1 == 0 { print "- - - -"; next }
+      { iqr = sprintf("%.1f%%", $2)
+        if ($3 == "-") { print sprintf("%.3f", $1), "-", iqr, "-"; next }
+        far = $4 - $1 > $1 - $3 ? $4 - $1 : $1 - $3
+        printf "%.3f +-%.1f%% %s %.3f-%.3f\n", $1, far / $1 * 100, iqr, $3, $4 }'
+}
+whole_row() {
+  local m r q spread iqr interval
+  m=$(whole morvalen | cut -d' ' -f2 | median) r=$(whole reference | cut -d' ' -f2 | median)
+  read -r q spread iqr interval < <(whole_ratio_summary)
+  printf "$figure_format" "whole cost, ms per minute, alone" "$m" "$r" "$q" "$spread" "$interval" "$iqr" \
+    "<= 0.5 x reference" "$(within "$q" 0.5)"
+}
+
 print_figures() {
   printf "$figure_format" "figure (median of $rounds rounds)" Morvalen.exe reference ratio spread "95% range" IQR target verdict
   figure_row "CPU time, ms per minute" -beside 4 1.1
   figure_row "  the same, each alone in turn" "" 4 -
+  whole_row
   figure_row "resident memory after ${warmup} s, kB" "" 5 1.1
   figure_row "resident memory after $((warmup + window)) s, kB" "" 6 1.1
   figure_row "start to tray icon, ms" "" 3 -
   echo "ratio: the median of the rounds' own ratios. 95% range: where that median lies at 95 %"
   echo "confidence, whatever the rounds' distribution; spread: how far that range reaches from the"
-  echo "ratio. IQR: the interquartile range of the rounds' ratios over their median."
+  echo "ratio. IQR: the interquartile range of the rounds' ratios over their median. Whole cost: the"
+  echo "program's own run time and its share of the tray's side (wineserver and the desktop's explorer"
+  echo "beyond the same round's window with no program), the reference rewriting its tip every second."
   if cpu_ratio_precise; then echo "The CPU ratio is known to within $precision % after $rounds rounds."
   else echo "The CPU ratio is NOT known to within $precision % after $rounds rounds: the machine is noisy, or too few rounds."; fi
 }

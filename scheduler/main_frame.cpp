@@ -11,6 +11,7 @@
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
 #include "scheduler/settings_file.h"
+#include "winsvc/errors.h"
 #include "winsvc/power.h"
 #include "winsvc/shell.h"
 
@@ -45,10 +46,14 @@ CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
       m_timerId(0),
       m_fired(0),
       m_seam(seam),
+      m_trayShownValid(false),
+      m_failedExitFlags(0),
+      m_failedExitError(0),
       m_taskbarCreated(winsvc::TaskbarCreatedMessage()),
       m_modalDepth(0),
       m_exitPending(false) {
   memset(&m_nid, 0, sizeof m_nid);
+  memset(&m_trayShown, 0, sizeof m_trayShown);
   memset(m_slots, 0, sizeof m_slots);
 }
 
@@ -86,6 +91,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   m_nid.uID = kTrayIconId;
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+  m_iconWatchOn.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDR_MAINFRAME));
+  m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF));
   ShowIcon(IDR_MAINFRAME);
   WriteFixedTip(AfxGetAppName());
   AddTrayIcon();
@@ -113,6 +120,7 @@ void CMainFrame::OnClose() {
     return;
   }
   m_seam.NotifyTray(winsvc::TRAY_DELETE, &m_nid);
+  m_trayShownValid = false;
   CFrameWnd::OnClose();
 }
 
@@ -152,7 +160,16 @@ void CMainFrame::OnAppAbout() {
   m_trayState &= ~FLAG_ABOUT_OPEN;
 }
 
-void CMainFrame::OnTimer(UINT_PTR) { RunTick({m_nid.szTip, m_trayState, &m_slots, &m_fired}, *this); }
+void CMainFrame::OnTimer(UINT_PTR) {
+  RunTick({m_nid.szTip, m_trayState, &m_slots, &m_fired}, *this);
+  // After the tick, whose calls keep their order and whose tip is shown:
+  // the box waits for the user, and the timer is already stopped.
+  if (m_failedExitFlags != 0) {
+    const UINT flags = m_failedExitFlags;
+    m_failedExitFlags = 0;
+    ReportExitFailure(flags, m_failedExitError);
+  }
+}
 
 LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam) {
   switch (lParam) {
@@ -183,7 +200,12 @@ void CMainFrame::OnSupportPage() { winsvc::OpenWebAddress(texts::kSupportPageUrl
 
 bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }
 void CMainFrame::StopTimer() { m_seam.StopTimer(m_hWnd, m_timerId); }
-void CMainFrame::ForceExit(unsigned exitFlags) { m_seam.ForceExitWindows(exitFlags); }
+void CMainFrame::ForceExit(unsigned exitFlags) {
+  const DWORD error = m_seam.ForceExitWindows(exitFlags);
+  if (error == ERROR_SUCCESS) return;
+  m_failedExitFlags = exitFlags;
+  m_failedExitError = error;
+}
 void CMainFrame::UpdateTray() { ModifyTray(); }
 void CMainFrame::DefaultProcessing() { Default(); }
 
@@ -218,17 +240,30 @@ void CMainFrame::StartTimer() {
 
 void CMainFrame::WriteFixedTip(const char* text) { WriteTip(m_nid.szTip, text); }
 
-void CMainFrame::ShowIcon(UINT iconId) { m_nid.hIcon = winsvc::LoadTrayIcon(AfxGetResourceHandle(), iconId); }
+void CMainFrame::ShowIcon(UINT iconId) {
+  m_nid.hIcon = iconId == IDI_WATCH_OFF ? m_iconWatchOff.Get() : m_iconWatchOn.Get();
+}
 
-void CMainFrame::AddTrayIcon() { m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid); }
+void CMainFrame::AddTrayIcon() { RememberTrayShown(m_seam.NotifyTray(winsvc::TRAY_ADD, &m_nid)); }
 
 void CMainFrame::ModifyTray() {
+  // The tip's text changes once a minute, and every call costs the shell
+  // (the desktop's explorer and wineserver) far more than the tick itself.
+  if (m_trayShownValid && memcmp(&m_nid, &m_trayShown, sizeof m_nid) == 0) return;
   // The shell refuses a change to an icon it does not know: at logon its
   // tray may not have been ready for the first add, or it may have lost the
   // icon since. Without one the program would force the computer off with
   // nothing to see or stop it, so each refused change adds the icon, with
   // what it should show now; the ticks repeat that until the shell takes it.
-  if (!m_seam.NotifyTray(winsvc::TRAY_MODIFY, &m_nid)) AddTrayIcon();
+  if (m_seam.NotifyTray(winsvc::TRAY_MODIFY, &m_nid))
+    RememberTrayShown(true);
+  else
+    AddTrayIcon();
+}
+
+void CMainFrame::RememberTrayShown(bool accepted) {
+  m_trayShownValid = accepted;
+  if (accepted) m_trayShown = m_nid;
 }
 
 void CMainFrame::RunSettingDialog() {
@@ -282,7 +317,22 @@ void CMainFrame::AskPowerOff() {
   SetForegroundWindow();
   const int answer = RunModal([] { return AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL); });
   // An exit chosen while the question was open dismissed it: not an OK.
-  if (answer == IDOK && !m_exitPending) m_seam.ForceExitWindows(EWX_POWEROFF | EWX_FORCE);
+  if (answer != IDOK || m_exitPending) return;
+  const UINT flags = EndActionExitFlags(END_POWER_OFF);
+  const DWORD error = m_seam.ForceExitWindows(flags);
+  if (error != ERROR_SUCCESS) ReportExitFailure(flags, error);
+}
+
+void CMainFrame::ReportExitFailure(UINT exitFlags, DWORD error) {
+  const char* action = "";
+  const EndAction actions[] = {END_RESTART, END_SHUTDOWN, END_POWER_OFF};
+  for (EndAction code : actions)
+    if (EndActionExitFlags(code) == exitFlags) action = EndActionName(code);
+  char cause[256];
+  winsvc::DescribeError(error, cause, sizeof cause);
+  char text[512];
+  FormatText(text, sizeof text, texts::kExitFailedFormat, {Arg(action), Arg(cause), Arg(static_cast<int32_t>(error))});
+  ShowError(text, SystemTextRuns());
 }
 
 template <class Run>

@@ -63,9 +63,12 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void StartTimer();
   void WriteFixedTip(const char* text);
   void ShowIcon(UINT iconId);
+  // Always sent: the shell has no icon of ours, or may have none.
   void AddTrayIcon();
-  // Hands the record to the shell; adds the icon when the shell knows none.
+  // Hands the record to the shell unless it is the one the shell last took;
+  // adds the icon when the shell knows none.
   void ModifyTray();
+  void RememberTrayShown(bool accepted);
   // The icon for the watch's state, and its tip while the watch is off (the
   // ticks write the countdown), shown in the tray.
   void ShowWatchState();
@@ -77,6 +80,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void ShowError(const char* text, const SystemTextRuns& runs);
   void PopUpMenu();
   void AskPowerOff();
+  // The error box for an exit Windows refused, with its reason.
+  void ReportExitFailure(UINT exitFlags, DWORD error);
 
   // Every nested message loop the frame starts (dialogs, boxes, the popup
   // menu) goes through here, so that an exit chosen meanwhile is held back
@@ -96,6 +101,15 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   int32_t m_fired;
 
   winsvc::SystemSeam& m_seam;
+  winsvc::ScopedIcon m_iconWatchOn;
+  winsvc::ScopedIcon m_iconWatchOff;
+  // The record the shell last accepted, while it holds our icon.
+  winsvc::TrayIconData m_trayShown;
+  bool m_trayShownValid;
+  // An exit a tick forced and Windows refused, reported once the tick is
+  // over: 0, or its flags and error.
+  UINT m_failedExitFlags;
+  DWORD m_failedExitError;
   UINT m_taskbarCreated;  // the shell's broadcast after Explorer restarts
   int m_modalDepth;
   bool m_exitPending;

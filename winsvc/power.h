@@ -9,8 +9,9 @@ namespace winsvc {
 // nothing. The outcome is for tests: callers go on either way.
 bool EnableShutdownPrivilege(HANDLE* token);
 
-// Restart, shutdown or power-off without asking running programs; returns at
-// once.
-bool ForceExitWindows(UINT flags);
+// Restart, shutdown or power-off without asking running programs, logged as
+// planned; returns at once. ERROR_SUCCESS when Windows took the request, else
+// the system's error (the privilege missing, a policy, a remote session).
+DWORD ForceExitWindows(UINT flags);
 
 }  // namespace winsvc

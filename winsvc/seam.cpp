@@ -15,7 +15,7 @@ UINT_PTR SystemSeam::StartTimer(HWND window, UINT_PTR id, UINT milliseconds) {
 
 bool SystemSeam::StopTimer(HWND window, UINT_PTR id) { return winsvc::StopTimer(window, id); }
 
-bool SystemSeam::ForceExitWindows(UINT flags) { return winsvc::ForceExitWindows(flags); }
+DWORD SystemSeam::ForceExitWindows(UINT flags) { return winsvc::ForceExitWindows(flags); }
 
 namespace {
 class RealSeam : public SystemSeam {};

@@ -15,7 +15,7 @@ class SystemSeam {
   virtual bool NotifyTray(TrayCommand command, TrayIconData* data);
   virtual UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT milliseconds);
   virtual bool StopTimer(HWND window, UINT_PTR id);
-  virtual bool ForceExitWindows(UINT flags);
+  virtual DWORD ForceExitWindows(UINT flags);
 
   static SystemSeam& Real();
 

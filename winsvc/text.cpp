@@ -7,18 +7,24 @@ namespace winsvc {
 namespace {
 
 // UTF-8 has a form for every character and takes neither the no-best-fit
-// flag nor the question whether the default character was used.
+// flag nor the question whether the default character was used; what it
+// cannot write is a lone surrogate, which it would silently make U+FFFD.
 bool IsUtf8(UINT codePage) { return codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8); }
 
 // Bytes of text in the code page; 0 for none. *exact is cleared when some
 // character has no exact form there: a best-fit stand-in (a look-alike
-// backslash among them) would name another path.
+// backslash among them) or a replacement character would name another path.
 int ByteLength(const wchar_t* text, int length, UINT codePage, bool* exact) {
   if (length == 0) return 0;
   BOOL lossy = FALSE;
   const bool utf8 = IsUtf8(codePage);
-  const int bytes = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0, nullptr,
-                                        utf8 ? nullptr : &lossy);
+  // WC_ERR_INVALID_CHARS (0x80), which headers for Windows XP do not declare;
+  // XP refuses the flag itself, and is asked again without it.
+  const DWORD invalidCharsFail = 0x80;
+  int bytes = WideCharToMultiByte(codePage, utf8 ? invalidCharsFail : WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0,
+                                  nullptr, utf8 ? nullptr : &lossy);
+  if (bytes <= 0 && utf8 && GetLastError() == ERROR_INVALID_FLAGS)
+    bytes = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
   if (lossy || bytes <= 0) *exact = false;
   return bytes > 0 ? bytes : 0;
 }

@@ -1,7 +1,5 @@
 #include "winsvc/timer.h"
 
-#include <time.h>
-
 namespace winsvc {
 
 UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT milliseconds) { return SetTimer(window, id, milliseconds, NULL); }
@@ -9,11 +7,13 @@ UINT_PTR StartTimer(HWND window, UINT_PTR id, UINT milliseconds) { return SetTim
 bool StopTimer(HWND window, UINT_PTR id) { return KillTimer(window, id) != FALSE; }
 
 bool ReadLocalClock(int* hour, int* minute) {
-  const time_t now = time(NULL);
-  const struct tm* local = localtime(&now);
-  if (local == NULL) return false;
-  *hour = local->tm_hour;
-  *minute = local->tm_min;
+  // Windows' own clock, asked afresh each time: the C runtime reads the time
+  // zone once per process (and takes TZ over the system's), so after the
+  // user's zone changed a slot would fire hours early or late.
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  *hour = local.wHour;
+  *minute = local.wMinute;
   return true;
 }
 

@@ -38,8 +38,11 @@ bool NotifyTray(TrayCommand command, TrayIconData* data) {
 }
 
 HICON LoadTrayIcon(HINSTANCE module, UINT id) {
+  // Not shared: a shared load hands back the first image of the resource
+  // that any load cached (the window class's large icon), whatever the size
+  // asked.
   return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+                                       GetSystemMetrics(SM_CYSMICON), 0));
 }
 
 UINT TaskbarCreatedMessage() { return RegisterWindowMessageW(L"TaskbarCreated"); }

@@ -26,9 +26,27 @@ void FormWideTrayRecord(const TrayIconData& data, NOTIFYICONDATAW* record);
 
 bool NotifyTray(TrayCommand command, TrayIconData* data);
 
+// An icon the program loaded for itself, destroyed with its owner.
+class ScopedIcon {
+ public:
+  explicit ScopedIcon(HICON icon = NULL) : icon_(icon) {}
+  ~ScopedIcon() { Reset(NULL); }
+  ScopedIcon(const ScopedIcon&) = delete;
+  ScopedIcon& operator=(const ScopedIcon&) = delete;
+
+  void Reset(HICON icon) {
+    if (icon_ != NULL) DestroyIcon(icon_);
+    icon_ = icon;
+  }
+  HICON Get() const { return icon_; }
+
+ private:
+  HICON icon_;
+};
+
 // An icon resource at the system's small-icon size, the size the tray shows,
-// rather than the large image the shell would shrink. Shared: the same
-// handle for every call, never destroyed.
+// rather than the large image the shell would shrink; NULL when it cannot be
+// loaded. The caller owns it.
 HICON LoadTrayIcon(HINSTANCE module, UINT id);
 
 // The message the shell broadcasts when the taskbar is created anew.

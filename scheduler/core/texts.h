@@ -41,6 +41,9 @@ constexpr char kStartupErrorNoFolder[] = "起動エラー\nプログラムパス
 constexpr char kSwitchNotSavedFormat[] = "設定を保存できませんでした\n%s\n\n次回の起動時には以前の設定が使われます";
 // The middle click's question before an immediate power-off.
 constexpr char kPowerOffQuestion[] = "電源断を行います\nよろしいですか？";
+// Windows refused a forced exit: the action's name, the system's words for
+// the cause (empty when it has none) and the error's number.
+constexpr char kExitFailedFormat[] = "%sできませんでした\n\n%s\n(エラー番号 %d)";
 
 // The single-instance marker shared by every running copy.
 constexpr char kInstanceMutexName[] = "Morvalen";

@@ -182,11 +182,13 @@ products() { wine uninstaller --list 2>/dev/null </dev/null | tr -d '\r' | grep 
 # The settings file as sorted lines: the profile writer's order carries no meaning.
 settings() { tr -d '\r' <"$ini" | sort | tr '\n' ' '; }
 start_from_startup_link() {  # start_from_startup_link TRACE: Morvalen.exe with Wine's tray trace
-  (WINEDEBUG=+systray wine start /unix "$(startup_link)" >"$1" 2>&1 </dev/null &)
+  # The relay shows each tick's read of the clock (the tray is told only of a changed tip).
+  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'kernel32.GetLocalTime' /f >/dev/null 2>&1 </dev/null
+  (WINEDEBUG=+systray,+relay wine start /unix "$(startup_link)" >"$1" 2>&1 </dev/null &)
   wait_for 30 frame_up
 }
-# The tray updates of its ticks (NIM_MODIFY), one a second.
-ticks_in() { grep -a -c 'Shell_NotifyIconW dwMessage = 1' "$1"; }
+# The ticks, by their reads of the clock, one a second.
+ticks_in() { grep -a -c -i 'Call kernel32\.GetLocalTime(' "$1"; }
 ticks_go_on() {  # ticks_go_on TRACE
   local before
   before=$(ticks_in "$1")

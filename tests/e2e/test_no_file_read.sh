@@ -13,12 +13,18 @@ cp "$E2E_BUILD/scheduler/Morvalen.exe" "$work/app/"
 printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=2\r\nTimerFlag=8\r\n' \
   $(( ($(date +%-H) + 3) % 24 )) >"$work/app/Morvalen.ini"
 
+# The ticks are counted by their reads of the clock, the one call each makes
+# whatever the tip; the key belongs to this script only.
+wine_debug='HKCU\Software\Wine\Debug'
+reg() { wine reg "$@" >/dev/null 2>&1 </dev/null; }
+reg add "$wine_debug" /v RelayInclude /t REG_SZ /d 'kernel32.GetLocalTime' /f
+trap 'reg delete "$wine_debug" /v RelayInclude /f' EXIT
+
 trace="$work/trace.log"
 ini_reads() { grep -a -i -c 'morvalen\.ini' "$1"; }
-# The tray updates of the ticks (NIM_MODIFY): every one hands the record to the shell.
-tray_updates() { grep -a -c 'Shell_NotifyIcon.*dwMessage = 1' "$1"; }
+ticks() { grep -a -c -i 'Call kernel32\.GetLocalTime(' "$1"; }
 
-(cd "$work/app" && WINEDEBUG=+file,+profile,+systray wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
+(cd "$work/app" && WINEDEBUG=+file,+profile,+relay wine explorer "/desktop=$desktop,1024x768" Morvalen.exe \
    >"$trace" 2>&1 </dev/null &)
 check "starts under the file trace" wait_for 30 frame_up
 # Start-up is over once the frame exists and has ticked once; what the
@@ -29,9 +35,9 @@ sleep 7
 tail -c +"$((offset + 1))" "$trace" >"$work/ticks.log"
 head -c "$offset" "$trace" >"$work/startup.log"
 echo "   start-up: $(ini_reads "$work/startup.log") trace lines name Morvalen.ini;" \
-  "ticks: $(tray_updates "$work/ticks.log") tray updates, $(ini_reads "$work/ticks.log") lines name it"
+  "ticks: $(ticks "$work/ticks.log") clock reads, $(ini_reads "$work/ticks.log") lines name it"
 check "the trace sees the start-up read the file" test "$(ini_reads "$work/startup.log")" -gt 0
-check "at least five ticks were traced" test "$(tray_updates "$work/ticks.log")" -ge 5
+check "at least five ticks were traced" test "$(ticks "$work/ticks.log")" -ge 5
 check "no tick touches Morvalen.ini" test "$(ini_reads "$work/ticks.log")" -eq 0
 
 tell_frame "$ID_APP_EXIT"

@@ -76,8 +76,8 @@ sleep 1
 
 # The forced exit, in a session of its own: Wine carries it out by ending
 # every process of the prefix.
-fire_run() {  # fire_run NAME OFFSET-MINUTES: the trace of a run with slot 1 that far ahead
-  local name=$1 offset=$2 folder="$work/$1"
+fire_run() {  # fire_run NAME OFFSET-MINUTES [relay]: the trace of a run with slot 1 that far ahead
+  local name=$1 offset=$2 relay=${3:-} folder="$work/$1"
   mkdir -p "$folder"
   cp "$exe" "$folder/"
   (
@@ -85,6 +85,14 @@ fire_run() {  # fire_run NAME OFFSET-MINUTES: the trace of a run with slot 1 tha
     mkdir -p "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot -i >/dev/null 2>&1 </dev/null
+    # The relay shows the forced exit's arguments; this prefix is the run's
+    # own. It slows every start in the prefix, so the timed run goes without.
+    local debug=+process,+systray,+timestamp seconds=12
+    if [ -n "$relay" ]; then
+      wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.ExitWindowsEx' /f \
+        >/dev/null 2>&1 </dev/null
+      debug=$debug,+relay seconds=15
+    fi
     # Clear of a minute's end, so that the slot's minute is the clock's at the first tick.
     # Twenty seconds spare leave room for a slow start below.
     while [ "$(date +%-S)" -gt 40 ]; do sleep 1; done
@@ -92,15 +100,18 @@ fire_run() {  # fire_run NAME OFFSET-MINUTES: the trace of a run with slot 1 tha
     h=$(date -d "+$offset min" +%-H)
     m=$(date -d "+$offset min" +%-M)
     printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=%d\r\nMode=2\r\n' "$h" "$m" >"$folder/Morvalen.ini"
-    cd "$folder" && WINEDEBUG=+process,+systray,+timestamp timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
+    cd "$folder" && WINEDEBUG=$debug timeout 20 wine Morvalen.exe >"$folder/trace.log" 2>&1 </dev/null &
     # Wine's start is slow on a loaded machine: wait for the icon, then give
-    # the first ticks their time.
+    # the first ticks their time, or until the exit came.
     local i
-    for i in $(seq 60); do
-      grep -q 'Shell_NotifyIconW dwMessage = 0,' "$folder/trace.log" 2>/dev/null && break
+    for i in $(seq $((seconds * 5))); do
+      grep -a -q 'Shell_NotifyIconW dwMessage = 0,' "$folder/trace.log" 2>/dev/null && break
       sleep 0.2
     done
-    sleep 3
+    for i in $(seq 30); do
+      grep -a -q 'wineboot.exe --kill' "$folder/trace.log" 2>/dev/null && break
+      sleep 0.1
+    done
     wineserver -k >/dev/null 2>&1
     wait
   )
@@ -118,6 +129,10 @@ elapsed=$(seconds_to_shutdown "$work/now/trace.log")
 echo "   shutdown asked ${elapsed:-never} s after the icon came"
 check "a slot in this minute ends the session with a power-off" test -n "$elapsed"
 check "within two seconds" awk -v e="${elapsed:-99}" 'BEGIN { exit !(e <= 2.0) }'
+# Power-off and force (12), the reason other, other and planned: the
+# system's shutdown log keeps the exit as one the user set up.
+fire_run reason 0 relay
+check "the power-off is asked as planned" grep -a -q 'Call user32.ExitWindowsEx(0000000c,80000000)' "$work/reason/trace.log"
 
 fire_run ahead 1
 no_shutdown_in() { ! grep -q 'wineboot.exe --kill' "$1"; }

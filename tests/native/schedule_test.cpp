@@ -48,6 +48,11 @@ const Row kRows[] = {
     {"no action selected fires without a call", 7, 30, false, 0, {On(7, 30, -1), kOff, kOff}, TIP_NO_SCHEDULE, "", 1, 0},
     {"hour 24 at 23:00", 23, 0, false, 0, {On(24, 0, 0), kOff, kOff}, TIP_COUNTDOWN, "あと1時間0分後に再起動します", 0, 0},
     {"hour 24 at 00:00", 0, 0, false, 0, {On(24, 0, 0), kOff, kOff}, TIP_COUNTDOWN, "あと24時間0分後に再起動します", 0, 0},
+    // Past the day's end the target is not folded back into it: 24:30 is a
+    // day and a half hour from 00:00, not half an hour.
+    {"hour 24 counts past a day", 0, 0, false, 0, {On(24, 30, 0), kOff, kOff}, TIP_COUNTDOWN,
+     "あと24時間30分後に再起動します", 0, 0},
+    {"hour 30 counts past a day", 5, 0, false, 0, {On(30, 0, 2), kOff, kOff}, TIP_COUNTDOWN, "あと25時間0分後に電源断します", 0, 0},
     // 7:60 is the clock's 480 minutes at 08:00 without being its hour and
     // minute: a whole day away, not due now.
     {"minute 60 at the next hour", 8, 0, false, 0, {On(7, 60, 2), kOff, kOff}, TIP_COUNTDOWN,
@@ -120,6 +125,7 @@ TEST(FrameTexts, AreCodePage932Bytes) {
   } texts[] = {
       {"watch off", texts::kTipWatchOff, "835e8343837d8ac48e8b82b582c482a282dc82b982f1"},
       {"power-off question", texts::kPowerOffQuestion, "93648cb9926682f08d7382a282dc82b70a82e682eb82b582a282c582b782a98148"},
+      {"exit refused", texts::kExitFailedFormat, "257382c582ab82dc82b982f182c582b582bd0a0a25730a2883478389815b94d48d8620256429"},
       {"start-up error, no program path", texts::kStartupErrorNoProgramPath,
        "8b4e93ae83478389815b0a8376838d834f838983808370835882cc8ee693be8eb89473"},
       {"start-up error, no folder", texts::kStartupErrorNoFolder,

@@ -96,6 +96,22 @@ TEST(Tick, AfterTheLatchNothingFiresAgain) {
   EXPECT_EQ(second.calls, (std::vector<std::string>{"clock", kNoSchedule, "default"}));
 }
 
+// The field holds 63 bytes and its terminator whatever the text: a longer
+// one is cut there, and nothing past the field is touched.
+TEST(WriteTip, FillsTheFieldAndNeverPassesIt) {
+  for (size_t length : {size_t(0), size_t(1), kTipSize - 2, kTipSize - 1, kTipSize, kTipSize + 1, 3 * kTipSize}) {
+    SCOPED_TRACE(length);
+    const std::string text(length, 'x');
+    char field[kTipSize + 8];
+    memset(field, 0x5A, sizeof field);  // the previous tip's leftovers, and beyond the field
+    WriteTip(field, text.c_str());
+    const size_t kept = length < kTipSize ? length : kTipSize - 1;
+    EXPECT_EQ(std::string(field, kept), text.substr(0, kept));
+    for (size_t i = kept; i < kTipSize; ++i) ASSERT_EQ(field[i], 0) << "byte " << i << " not zeroed";
+    for (size_t i = kTipSize; i < sizeof field; ++i) ASSERT_EQ(field[i], 0x5A) << "byte " << i << " past the field";
+  }
+}
+
 TEST(EndAction, StopsExitsAndLatchesForEveryCode) {
   const struct {
     EndAction action;

@@ -319,18 +319,25 @@ TEST(Tray, TheShellGetsTheWideFirstFormWithTheTipAsShown) {
   EXPECT_EQ(std::wstring(record.szTip), std::wstring(63, L'x'));
 }
 
-TEST(Tray, IconsAreLoadedAtTheSmallIconSizeAndShared) {
+// Windows' shared load of a resource hands back whatever image of it was
+// cached first (the large one the window class loads, here); Wine's caches
+// each size apart, so there the load's own handle is what shows it unshared.
+TEST(Tray, IconsAreLoadedAtTheSmallIconSizeAfterALargeLoad) {
   for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
+    ASSERT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)), nullptr);
     const HICON icon = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id), icon) << "one shared handle";
+    const HICON again = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id);
+    EXPECT_NE(again, icon) << "each load its own icon";
+    DestroyIcon(again);
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(icon, &info));
     BITMAP bitmap = {};
     GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON)) << id;
     if (info.hbmColor) DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+    EXPECT_TRUE(DestroyIcon(icon)) << "the caller's own icon";
   }
 }
 

@@ -13,20 +13,41 @@
 #include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
 #include "tests/win32/temp_folder.h"
+#include "winsvc/errors.h"
 
 namespace {
 
 const UINT_PTR kFakeTimerId = 0x77;
 
-// The shared small icon, the one handle every load at that size gives.
-HICON Icon(UINT id) {
-  return static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                         ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+// An icon's size and colour pixels: the frame owns its handles, so an icon
+// is known by its image.
+std::string IconImage(HICON icon) {
+  ICONINFO info = {};
+  if (icon == nullptr || !::GetIconInfo(icon, &info)) return "";
+  BITMAP bitmap = {};
+  ::GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+  std::string bits(static_cast<size_t>(bitmap.bmWidthBytes) * bitmap.bmHeight, '\0');
+  ::GetBitmapBits(info.hbmColor, static_cast<LONG>(bits.size()), &bits[0]);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  return std::to_string(bitmap.bmWidth) + "x" + std::to_string(bitmap.bmHeight) + ":" + bits;
+}
+
+// The resource's image at the tray's small-icon size.
+std::string ResourceImage(UINT id) {
+  const HICON icon =
+      static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                      ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+  const std::string image = IconImage(icon);
+  ::DestroyIcon(icon);
+  return image;
 }
 
 std::string IconName(HICON icon) {
-  if (icon == Icon(IDR_MAINFRAME)) return "128";
-  if (icon == Icon(IDI_WATCH_OFF)) return "135";
+  static const std::string watchOn = ResourceImage(IDR_MAINFRAME), watchOff = ResourceImage(IDI_WATCH_OFF);
+  const std::string image = IconImage(icon);
+  if (image == watchOn) return "128";
+  if (image == watchOff) return "135";
   return "?";
 }
 
@@ -69,9 +90,10 @@ class FakeSeam : public winsvc::SystemSeam {
     calls.push_back(id == kFakeTimerId ? "stop timer" : "stop timer ?");
     return true;
   }
-  bool ForceExitWindows(UINT flags) override {
+  DWORD exitError = ERROR_SUCCESS;  // what Windows answers a forced exit
+  DWORD ForceExitWindows(UINT flags) override {
     calls.push_back("exit " + std::to_string(flags));
-    return true;
+    return exitError;
   }
 };
 
@@ -184,8 +206,8 @@ class FrameTest : public testing::Test {
 
 TEST_F(FrameTest, FirstStartWithoutFileWatchesAndReportsNoSchedule) {
   Start();
-  EXPECT_EQ(seam_.calls,
-            (std::vector<std::string>{"tray add 128 Morvalen", "start timer 1000", "tray modify 128 Morvalen"}));
+  // The watch's state changed nothing the shell had just taken: no modify.
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray add 128 Morvalen", "start timer 1000"}));
   const winsvc::TrayIconData& nid = frame_->trayIcon();
   EXPECT_EQ(nid.cbSize, 88u);
   EXPECT_EQ(nid.uID, 1u);
@@ -403,8 +425,12 @@ TEST_F(FrameTest, ExitDuringANestedLoopEndsTheLoopFirst) {
   WriteIni("Hour", "5");
   const struct {
     const char* loop;
-    UINT command;  // opens it, or 0 for the tray's right button
-  } loops[] = {{"settings dialog", ID_TIME_SETTING}, {"version box", ID_APP_ABOUT}, {"popup menu", 0}};
+    UINT command;  // opens it, or 0 for a tray button
+    UINT button;
+  } loops[] = {{"settings dialog", ID_TIME_SETTING, 0},
+               {"version box", ID_APP_ABOUT, 0},
+               {"popup menu", 0, WM_RBUTTONDOWN},
+               {"power-off question", 0, WM_MBUTTONDOWN}};
   const struct {
     const char* way;
     UINT message;
@@ -425,9 +451,10 @@ TEST_F(FrameTest, ExitDuringANestedLoopEndsTheLoopFirst) {
             if (loop.command != 0)
               Command(loop.command);
             else
-              Click(WM_RBUTTONDOWN);
+              Click(loop.button);
             return 0;
           });
+      for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("exit", 0), std::string::npos) << call;
       EXPECT_TRUE(::IsWindow(window_)) << "the handler that ran the loop returned to a live frame";
       EXPECT_TRUE(OpenDialogs().empty() && !MenuOpen());
       // The close it held back runs now.
@@ -438,6 +465,176 @@ TEST_F(FrameTest, ExitDuringANestedLoopEndsTheLoopFirst) {
       EXPECT_EQ(ReadIni("ExecCheck"), "<none>") << "an ended dialog writes nothing";
     }
   frame_ = nullptr;
+}
+
+// The user's OK reaches the power-off question after an exit that arrived
+// while it was open: the program is ending, and the OK was for a question
+// that no longer stands.
+TEST_F(FrameTest, AnOkBehindAnExitPowersNothingOff) {
+  for (bool fromMenu : {true, false}) {
+    SCOPED_TRACE(fromMenu ? "the menu's exit" : "WM_CLOSE from outside");
+    Start();
+    seam_.calls.clear();
+    ModalScript()
+        .Then([&] {
+          std::vector<HWND> open = OpenDialogs();
+          if (open.empty()) return false;
+          if (fromMenu)
+            ::PostMessageA(window_, WM_COMMAND, ID_APP_EXIT, 0);
+          else
+            ::PostMessageA(window_, WM_CLOSE, 0, 0);
+          ::PostMessageA(open[0], WM_COMMAND, IDOK, 0);
+          return true;
+        })
+        .Run([&] {
+          Click(WM_MBUTTONDOWN);
+          return 0;
+        });
+    for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("exit", 0), std::string::npos) << call;
+    DrainQuit();
+    EXPECT_FALSE(::IsWindow(window_)) << "the exit went on";
+  }
+  frame_ = nullptr;
+}
+
+// Where the user may not shut down (a policy, a remote session) Windows
+// refuses the exit: the user is told why, and a timed slot stays fired for
+// the run, so that no later slot forces an exit the user now expects none of.
+TEST_F(FrameTest, ARefusedExitShowsTheSystemsReason) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "7");
+  WriteIni("Min", "30");
+  WriteIni("Mode", "2");
+  WriteIni("ExecCheck2", "1");
+  WriteIni("Hour2", "7");
+  WriteIni("Min2", "31");
+  WriteIni("Mode2", "0");
+  char reason[256] = {};
+  ASSERT_TRUE(winsvc::DescribeError(ERROR_PRIVILEGE_NOT_HELD, reason, sizeof reason));
+  const struct {
+    const char* way;
+    bool asks;  // the power-off question comes first
+    std::function<void()> exit;
+    std::vector<std::string> calls;  // up to the box
+  } cases[] = {
+      {"a timed slot",
+       false,
+       [this] {
+         seam_.minute = 30;
+         Tick();
+       },
+       {"stop timer", "exit 12", std::string("tray modify 128 ") + texts::kTipNoSchedule}},
+      {"the middle click's power-off", true, [this] { Click(WM_MBUTTONDOWN); }, {"exit 12"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Start();
+    seam_.exitError = ERROR_PRIVILEGE_NOT_HELD;
+    seam_.calls.clear();
+    std::vector<std::string> callsAtTheBox;
+    ThreadDialog box = {};
+    ModalScript script;
+    if (c.asks) script.Then(AnswerBox(IDOK, nullptr));
+    script
+        .Then(AnswerBox(IDOK,
+                        [&](const ThreadDialog& shown) {
+                          box = shown;
+                          callsAtTheBox = seam_.calls;
+                        }))
+        .Run([&] {
+          c.exit();
+          return 0;
+        });
+    EXPECT_EQ(callsAtTheBox, c.calls);
+    EXPECT_EQ(box.caption, "Morvalen - Error");
+    EXPECT_EQ(box.text.rfind(std::string(texts::kActionPowerOff) + "できませんでした", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("1314"), std::string::npos) << box.text;
+    Send(WM_CLOSE);
+    DrainQuit();
+  }
+  EXPECT_EQ(frame_->fired(), 0) << "the middle click latches nothing";
+  frame_ = nullptr;
+
+  // The slot that fired and failed keeps the run from firing slot 2.
+  Start();
+  seam_.exitError = ERROR_PRIVILEGE_NOT_HELD;
+  seam_.minute = 30;
+  ModalScript().Then(AnswerBox(IDOK, nullptr)).Run([&] {
+    Tick();
+    return 0;
+  });
+  EXPECT_EQ(frame_->fired(), 1);
+  Click(WM_LBUTTONDOWN);
+  Click(WM_LBUTTONDOWN);  // the stopped watch off and on again
+  seam_.minute = 31;
+  seam_.calls.clear();
+  Tick();
+  for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("exit", 0), std::string::npos) << call;
+}
+
+// The tip's text changes once a minute: the shell is sent a record only when
+// it differs from the one it last took, and every re-add is sent whatever
+// it holds.
+TEST_F(FrameTest, TheShellIsToldOnlyWhatChanged) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "8");
+  WriteIni("Mode", "1");
+  Start();
+  const std::string hour = " 128 あと1時間0分後にシャットダウンします";
+  const std::string minutes = " 128 あと59分後にシャットダウンします";
+  const std::string off = std::string(" 135 ") + texts::kTipWatchOff;
+  const std::string onAgain = std::string(" 128 ") + texts::kTipWatchOff;
+  // clang-format off
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {"first tick", [this] { Tick(); }, {"tray modify" + hour}},
+      {"same minute", [this] { Tick(); Tick(); }, {}},
+      {"next minute", [this] { seam_.minute = 1; Tick(); }, {"tray modify" + minutes}},
+      {"watch off", [this] { Click(WM_LBUTTONDOWN); }, {"stop timer", "tray modify" + off}},
+      {"watch on: the icon changes", [this] { Click(WM_LBUTTONDOWN); },
+       {"start timer 1000", "tray modify" + onAgain}},
+      {"tick", [this] { Tick(); }, {"tray modify" + minutes}},
+      {"a new taskbar adds what is shown", [this] {
+         seam_.iconKnown = false;
+         Send(::RegisterWindowMessageA("TaskbarCreated"));
+       }, {"tray add" + minutes}},
+      {"a taskbar that refused it", [this] {
+         seam_.iconKnown = false;
+         seam_.addsToRefuse = 1;
+         Send(::RegisterWindowMessageA("TaskbarCreated"));
+       }, {"tray add" + minutes + " refused"}},
+      {"is sent the same record again", [this] { Tick(); },
+       {"tray modify" + minutes + " refused", "tray add" + minutes}},
+      {"and then nothing", [this] { Tick(); }, {}},
+      {"a shell that lost the icon hears of it at the next change", [this] {
+         seam_.iconKnown = false;
+         Tick();
+         seam_.minute = 2;
+         Tick();
+       }, {"tray modify 128 あと58分後にシャットダウンします refused", "tray add 128 あと58分後にシャットダウンします"}},
+  };
+  // clang-format on
+  for (const auto& step : steps) {
+    seam_.calls.clear();
+    step.run();
+    EXPECT_EQ(seam_.calls, step.calls) << step.step;
+  }
+}
+
+// The tray's icons at the size the tray shows, whatever size an earlier
+// load of the same resource (the window class's large icon) left cached.
+TEST_F(FrameTest, TheTrayIconsAreAtTheSmallIconSize) {
+  Start();
+  const std::string size =
+      std::to_string(::GetSystemMetrics(SM_CXSMICON)) + "x" + std::to_string(::GetSystemMetrics(SM_CYSMICON)) + ":";
+  EXPECT_EQ(IconImage(frame_->trayIcon().hIcon).rfind(size, 0), 0u) << "watch on";
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(IconImage(frame_->trayIcon().hIcon).rfind(size, 0), 0u) << "watch off";
+  EXPECT_EQ(IconShown(), "135");
 }
 
 // With CheckFlag on the settings dialog runs inside creation, after the icon
@@ -571,11 +768,11 @@ TEST_F(FrameTest, AnIconTheShellRefusedIsAddedOnLaterTicks) {
             (std::vector<std::string>{"tray add 128 Morvalen refused", "start timer 1000",
                                       "tray modify 128 Morvalen refused", "tray add 128 Morvalen refused"}));
   seam_.calls.clear();
-  for (int tick = 0; tick < 3; ++tick) Tick();
+  // The fourth tick shows what the shell took on the third: nothing to send.
+  for (int tick = 0; tick < 4; ++tick) Tick();
   const std::string tip = std::string(" 128 ") + texts::kTipNoSchedule;
-  EXPECT_EQ(seam_.calls,
-            (std::vector<std::string>{"tray modify" + tip + " refused", "tray add" + tip + " refused",
-                                      "tray modify" + tip + " refused", "tray add" + tip, "tray modify" + tip}));
+  EXPECT_EQ(seam_.calls, (std::vector<std::string>{"tray modify" + tip + " refused", "tray add" + tip + " refused",
+                                                   "tray modify" + tip + " refused", "tray add" + tip}));
   EXPECT_TRUE(seam_.iconKnown);
 }
 
