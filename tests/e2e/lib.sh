@@ -34,6 +34,23 @@ fresh_work() {
   mkdir -p "$work"
 }
 
+# place_counting_program: Morvalen.exe in $work/app, watch on, one slot
+# three hours ahead, so that every tick counts down to it.
+place_counting_program() {
+  mkdir -p "$work/app"
+  cp "$E2E_BUILD/scheduler/Morvalen.exe" "$work/app/"
+  printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=2\r\nTimerFlag=8\r\n' \
+    $((($(date +%-H) + 3) % 24)) >"$work/app/Morvalen.ini"
+}
+
+# relay_only CALLS: Wine's relay trace shows only the calls named
+# (dll.Name;dll.Name...). The key is the calling script's alone: it goes
+# when the script ends, so that the other scripts run untraced.
+relay_only() {
+  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$1" /f >/dev/null 2>&1 </dev/null
+  trap "wine reg delete 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /f >/dev/null 2>&1 </dev/null" EXIT
+}
+
 # check NAME COMMAND...: one case, passed when the command succeeds.
 check() {
   : "${E2E_RESULTS:?}"

@@ -7,18 +7,10 @@ set -u
 
 desktop=morvalen-no-read
 fresh_work no-file-read
-mkdir -p "$work/app"
-cp "$E2E_BUILD/scheduler/Morvalen.exe" "$work/app/"
-# Watch on, one slot three hours ahead: every tick counts down to it.
-printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=2\r\nTimerFlag=8\r\n' \
-  $(( ($(date +%-H) + 3) % 24 )) >"$work/app/Morvalen.ini"
-
+place_counting_program
 # The ticks are counted by their reads of the clock, the one call each makes
-# whatever the tip; the key belongs to this script only.
-wine_debug='HKCU\Software\Wine\Debug'
-reg() { wine reg "$@" >/dev/null 2>&1 </dev/null; }
-reg add "$wine_debug" /v RelayInclude /t REG_SZ /d 'kernel32.GetLocalTime' /f
-trap 'reg delete "$wine_debug" /v RelayInclude /f' EXIT
+# whatever the tip.
+relay_only 'kernel32.GetLocalTime'
 
 trace="$work/trace.log"
 ini_reads() { grep -a -i -c 'morvalen\.ini' "$1"; }

@@ -8,19 +8,10 @@ set -u
 
 desktop=morvalen-tick-calls
 fresh_work tick-calls
-mkdir -p "$work/app"
-cp "$E2E_BUILD/scheduler/Morvalen.exe" "$work/app/"
-# Watch on, one slot three hours ahead: every tick counts down to it.
-printf '[Morvalen]\r\nExecCheck=1\r\nHour=%d\r\nMin=0\r\nMode=2\r\nTimerFlag=8\r\n' \
-  $(( ($(date +%-H) + 3) % 24 )) >"$work/app/Morvalen.ini"
+place_counting_program
 
-# The key belongs to this script only: the others run without the relay.
-wine_debug='HKCU\Software\Wine\Debug'
-reg() { wine reg "$@" >/dev/null 2>&1 </dev/null; }
 crt_time='time;_time32;_time64;localtime;_localtime32;_localtime64;_ftime;_ftime32;_ftime64;mktime;_mktime32;_mktime64;_tzset'
-reg add "$wine_debug" /v RelayInclude /t REG_SZ \
-  /d "kernel32.GetLocalTime;kernel32.GetSystemTime;kernel32.GetSystemTimeAsFileTime;shell32.Shell_NotifyIconW;shell32.Shell_NotifyIconA;msvcrt.${crt_time//;/;msvcrt.}" /f
-trap 'reg delete "$wine_debug" /v RelayInclude /f' EXIT
+relay_only "kernel32.GetLocalTime;kernel32.GetSystemTime;kernel32.GetSystemTimeAsFileTime;shell32.Shell_NotifyIconW;shell32.Shell_NotifyIconA;msvcrt.${crt_time//;/;msvcrt.}"
 
 trace="$work/trace.log"
 (cd "$work/app" && WINEDEBUG=+relay wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$trace" 2>&1 </dev/null &)
