@@ -160,10 +160,12 @@ run_msiexec() {  # run_msiexec ERRORS /i|/x|/f PACKAGE [PROPERTY=VALUE...]
     >/dev/null 2>"$errors" </dev/null
 }
 msiexec() { run_msiexec /dev/null "$@"; }
+# A program the package starts inherits the trace, and with it the relay of
+# its clock reads (the RelayInclude key start_from_startup_link sets).
 traced_msiexec() {
   local trace=$1
   shift
-  WINEDEBUG=+systray run_msiexec "$trace" "$@"
+  WINEDEBUG=+systray,+relay run_msiexec "$trace" "$@"
 }
 failed_install=$((1603 % 256))
 
