@@ -51,14 +51,11 @@ DWORD FormTemporaryName(const char* destination, UINT unique, char (&temporary)[
 }
 
 bool IsTemporaryName(const char* name) {
-  if (lstrlenA(name) != static_cast<int>(sizeof kTemporaryPrefix - 1) + kTemporaryDigits) return false;
-  for (int i = 0; i < static_cast<int>(sizeof kTemporaryPrefix - 1); ++i)
-    if (name[i] != kTemporaryPrefix[i]) return false;
-  for (const char* digit = name + sizeof kTemporaryPrefix - 1; *digit; ++digit) {
-    bool known = false;
-    for (const char* d = kDigits; *d; ++d) known = known || *digit == *d;
-    if (!known) return false;
-  }
+  const int prefixLength = sizeof kTemporaryPrefix - 1;
+  if (lstrlenA(name) != prefixLength + kTemporaryDigits || StrCmpNA(name, kTemporaryPrefix, prefixLength) != 0)
+    return false;
+  for (const char* digit = name + prefixLength; *digit; ++digit)
+    if (StrChrA(kDigits, *digit) == NULL) return false;
   return true;
 }
 
@@ -67,21 +64,6 @@ void RemoveTemporary(const char* path) {
   SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path);
 }
-
-class ScopedFind {
- public:
-  explicit ScopedFind(HANDLE find) : find_(find) {}
-  ~ScopedFind() {
-    if (IsValid()) FindClose(find_);
-  }
-  ScopedFind(const ScopedFind&) = delete;
-  ScopedFind& operator=(const ScopedFind&) = delete;
-  bool IsValid() const { return find_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return find_; }
-
- private:
-  HANDLE find_;
-};
 
 // A run ended between the copy and the rename (power loss, a killed
 // process) leaves its temporary file; each later run in that folder would

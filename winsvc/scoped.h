@@ -32,6 +32,40 @@ class ScopedHandle {
   HANDLE handle_;
 };
 
+// A file search; FindFirstFile's failure is INVALID_HANDLE_VALUE, never NULL.
+class ScopedFind {
+ public:
+  explicit ScopedFind(HANDLE find) : find_(find) {}
+  ~ScopedFind() {
+    if (IsValid()) FindClose(find_);
+  }
+  ScopedFind(const ScopedFind&) = delete;
+  ScopedFind& operator=(const ScopedFind&) = delete;
+  bool IsValid() const { return find_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return find_; }
+
+ private:
+  HANDLE find_;
+};
+
+// An icon the program loaded for itself, destroyed with its owner.
+class ScopedIcon {
+ public:
+  explicit ScopedIcon(HICON icon = NULL) : icon_(icon) {}
+  ~ScopedIcon() { Reset(NULL); }
+  ScopedIcon(const ScopedIcon&) = delete;
+  ScopedIcon& operator=(const ScopedIcon&) = delete;
+
+  void Reset(HICON icon) {
+    if (icon_ != NULL) DestroyIcon(icon_);
+    icon_ = icon;
+  }
+  HICON Get() const { return icon_; }
+
+ private:
+  HICON icon_;
+};
+
 // One reference to a COM object.
 template <typename Interface>
 class ComPtr {

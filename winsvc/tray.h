@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "winsvc/scoped.h"
+
 namespace winsvc {
 
 // The scheduler's record of its icon: the shell's first notify-icon form,
@@ -25,24 +27,6 @@ enum TrayCommand : DWORD { TRAY_ADD = NIM_ADD, TRAY_MODIFY = NIM_MODIFY, TRAY_DE
 void FormWideTrayRecord(const TrayIconData& data, NOTIFYICONDATAW* record);
 
 bool NotifyTray(TrayCommand command, TrayIconData* data);
-
-// An icon the program loaded for itself, destroyed with its owner.
-class ScopedIcon {
- public:
-  explicit ScopedIcon(HICON icon = NULL) : icon_(icon) {}
-  ~ScopedIcon() { Reset(NULL); }
-  ScopedIcon(const ScopedIcon&) = delete;
-  ScopedIcon& operator=(const ScopedIcon&) = delete;
-
-  void Reset(HICON icon) {
-    if (icon_ != NULL) DestroyIcon(icon_);
-    icon_ = icon;
-  }
-  HICON Get() const { return icon_; }
-
- private:
-  HICON icon_;
-};
 
 // An icon resource at the system's small-icon size, the size the tray shows,
 // rather than the large image the shell would shrink; NULL when it cannot be
