@@ -38,10 +38,7 @@ size_t Utf8Length(const char* text, size_t* present) {
 
 }  // namespace
 
-CharRule::CharRule(Kind kind) : kind_(kind) {
-  memset(lead_, 0, sizeof lead_);
-  memset(superscripts_, 0, sizeof superscripts_);
-}
+CharRule::CharRule(Kind kind) : kind_(kind) { memset(lead_, 0, sizeof lead_); }
 
 CharRule CharRule::SingleByte() { return CharRule(SINGLE_BYTE); }
 
@@ -106,34 +103,6 @@ bool CharRule::IsCutShort(const char* text) const {
   return false;
 }
 
-const char* CharRule::LastChar(const char* text) const {
-  const char* last = nullptr;
-  for (const char* p = text; *p; p += CharLength(p)) last = p;
-  return last;
-}
-
-size_t CharRule::WholeLength(const char* text) const {
-  const char* p = text;
-  while (*p && !IsCutShort(p)) p += CharLength(p);
-  return static_cast<size_t>(p - text);
-}
-
-CharRule CharRule::WithSuperscriptDigits(const char* one, const char* two, const char* three) const {
-  CharRule rule = *this;
-  const char* digits[] = {one, two, three};
-  memset(rule.superscripts_, 0, sizeof rule.superscripts_);
-  for (size_t i = 0; i < 3; ++i)
-    if (strlen(digits[i]) < sizeof rule.superscripts_[i]) memcpy(rule.superscripts_[i], digits[i], strlen(digits[i]));
-  return rule;
-}
-
-bool CharRule::IsSuperscriptDigit(const char* text, size_t length) const {
-  for (const auto& digit : superscripts_)
-    if (digit[0] != '\0' && strlen(digit) == length && memcmp(digit, text, length) == 0) return true;
-  return false;
-}
-
 bool CharRule::operator==(const CharRule& other) const {
-  return kind_ == other.kind_ && memcmp(lead_, other.lead_, sizeof lead_) == 0 &&
-         memcmp(superscripts_, other.superscripts_, sizeof superscripts_) == 0;
+  return kind_ == other.kind_ && memcmp(lead_, other.lead_, sizeof lead_) == 0;
 }

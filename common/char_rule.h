@@ -1,7 +1,7 @@
-// How the bytes of a text form its characters in one code page. Paths and
-// typed texts arrive in the system's code page, whatever it is, so every rule
-// that walks them by characters takes this as a value: a separator or a cut
-// must never fall inside a character.
+// How the bytes of a text form its characters in one code page. A text in
+// bytes that is cut or walked by characters (the product name in the
+// caption, a text typed into a field of fixed bytes) takes this as a value:
+// a cut must never fall inside a character.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -32,17 +32,6 @@ class CharRule {
   // before the terminator: a character some earlier cut split, which has
   // nothing to show and would take the next byte appended as its own.
   bool IsCutShort(const char* text) const;
-  // Where the last character of the text begins; null for an empty text.
-  const char* LastChar(const char* text) const;
-  // The length of the text without the character its end cuts short, if any.
-  size_t WholeLength(const char* text) const;
-
-  // The rule with the code page's bytes for the superscript digits one, two
-  // and three, each at most three bytes, empty where the code page has no
-  // such character: Windows takes COM or LPT with one of them for a device.
-  CharRule WithSuperscriptDigits(const char* one, const char* two, const char* three) const;
-  // True when the length bytes at text are one of those digits.
-  bool IsSuperscriptDigit(const char* text, size_t length) const;
 
   bool operator==(const CharRule& other) const;
   bool operator!=(const CharRule& other) const { return !(*this == other); }
@@ -53,5 +42,4 @@ class CharRule {
 
   Kind kind_;
   uint8_t lead_[32];  // one bit per byte value, for DOUBLE_BYTE
-  char superscripts_[3][4];
 };

@@ -1,5 +1,7 @@
 #include "common/text_format.h"
 
+#include "common/utf16.h"
+
 namespace {
 
 class Writer {
@@ -28,12 +30,8 @@ class Writer {
     while (count > 0) Put(digits[--count]);
   }
   size_t length() const { return length_; }
-  // How many bytes from start made it into out.
-  size_t Kept(size_t start) const {
-    const size_t room = size_ > 0 ? size_ - 1 : 0;
-    const size_t end = length_ < room ? length_ : room;
-    return end > start ? end - start : 0;
-  }
+  // True while every byte so far made it into out.
+  bool Whole() const { return size_ > 0 && length_ < size_; }
   size_t Finish() {
     if (size_ > 0) out_[length_ < size_ ? length_ : size_ - 1] = '\0';
     return length_;
@@ -47,8 +45,7 @@ class Writer {
 
 }  // namespace
 
-size_t FormatText(char* out, size_t size, const char* format, const FormatArg* args, size_t count,
-                  SystemTextRuns* runs) {
+size_t FormatText(char* out, size_t size, const char* format, const FormatArg* args, size_t count, Utf16Runs* runs) {
   Writer writer(out, size);
   size_t next = 0;
   for (const char* p = format; *p; ++p) {
@@ -62,10 +59,10 @@ size_t FormatText(char* out, size_t size, const char* format, const FormatArg* a
     if (*p == 'd') {
       writer.PutDecimal(arg.number);
     } else if (arg.text) {
-      const size_t start = writer.length();
       writer.Put(arg.text);
-      const size_t kept = writer.Kept(start);
-      if (arg.systemText && runs != nullptr && kept > 0) runs->Add(start, kept);
+    } else if (arg.wide && runs != nullptr && writer.Whole()) {
+      // Past a cut the text it stood in is gone, and so is its place.
+      runs->Add(writer.length(), arg.wide, Utf16Length(arg.wide));
     }
   }
   return writer.Finish();

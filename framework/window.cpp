@@ -161,7 +161,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
   return winsvc::ShowMessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
 
-int CWnd::MessageBox(const char* text, const SystemTextRuns& runs, const char* caption, UINT type) {
+int CWnd::MessageBox(const char* text, const Utf16Runs& runs, const char* caption, UINT type) {
   return winsvc::ShowMessageBox(m_hWnd, text, runs, caption ? caption : AfxGetAppName(), type);
 }
 

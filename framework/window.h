@@ -64,9 +64,9 @@ class CWnd : public CCmdTarget {
   // The programs' texts are code page 932 bytes: shown from that code page
   // whatever the system's.
   void SetWindowText(const char* text);
-  // What the user typed, in the system's code page as the file functions
-  // take it: zero-terminated in buffer, cut between characters to size - 1
-  // bytes; the length copied.
+  // What the user typed (a number), in the system's code page:
+  // zero-terminated in buffer, cut between characters to size - 1 bytes; the
+  // length copied.
   int GetWindowText(char* buffer, int size) const;
   // Messages that carry no text; a text goes through the wrappers above.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -76,10 +76,10 @@ class CWnd : public CCmdTarget {
     return ::PostMessageW(m_hWnd, message, wParam, lParam);
   }
   // A modal box owned by this window; without a caption, the application's
-  // title. With runs, those stretches of text are in the system's code page
-  // (a path inside the message).
+  // title. With runs, those UTF-16 texts (a path inside the message) stand
+  // in the text where they were formatted.
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
-  int MessageBox(const char* text, const SystemTextRuns& runs, const char* caption, UINT type);
+  int MessageBox(const char* text, const Utf16Runs& runs, const char* caption, UINT type);
 
   // The object that owns hwnd through CreateEx or a running dialog, or null.
   static CWnd* FromHandlePermanent(HWND hwnd);

@@ -2,13 +2,14 @@
 
 #include <commctrl.h>
 
+#include "common/scoped_buffer.h"
+#include "common/utf16.h"
 #include "installer/core/description.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
 #include "installer/install_run.h"
 #include "installer/resources/resource.h"
 #include "winsvc/process.h"
-#include "winsvc/profile.h"
 #include "winsvc/shell.h"
 #include "winsvc/window_text.h"
 
@@ -58,19 +59,20 @@ void InitInstallDialog(HWND dialog) {
   // Without a description the dialog opens empty, the missing file read as
   // one with nothing in it; the install button says why.
   Package package;
-  if (!FindPackage(ServicesOf(dialog), package))
-    lstrcpynA(package.description, install::kDescriptionPath, sizeof package.description);
-  const winsvc::ProfileFile description(package.description);
-  char text[install::kPathSize];
-  description.ReadText(install::kSectionApp, install::kKeyName, text, sizeof text);
+  FindPackage(ServicesOf(dialog), package);
+  const DescriptionFile description(package.description);
+  // Read whole and cut by the caption's rule, so that a long name still
+  // shows as much of itself as fits.
+  ScopedBuffer<char, install::kPathSize> name;
+  description.ReadWhole(install::kSectionApp, install::kKeyName, name);
   char caption[install::kPathSize];
-  install::FormCaption(CharRule::CodePage932(), text, caption);
+  install::FormCaption(CharRule::CodePage932(), name.Get(), caption);
   // The product name is the package's text, in code page 932 like ours.
   winsvc::ShowText(dialog, caption);
 
   ProposedFolder proposed;
-  ReadProposedFolder(package, ServicesOf(dialog), proposed);
-  winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), proposed.folder);
+  ReadProposedFolder(package, description, ServicesOf(dialog), proposed);
+  winsvc::ShowWideText(GetDlgItem(dialog, IDC_INSTALL_PATH), AsWide(proposed.folder));
   if (proposed.refusal[0]) ServicesOf(dialog).ShowRefusal(dialog, proposed.refusal);
 
   const int desktop = description.ReadInt(install::kSectionDesktop, install::kKeyCount, 0);
@@ -92,21 +94,9 @@ int CenterOnDesktop(HWND window) {
 }
 
 void BrowseInstallFolder(HWND dialog) {
-  char path[MAX_PATH];
-  switch (winsvc::PickFolder(dialog, texts::kPickerTitle, BrowseCallback, 0, path)) {
-    case winsvc::FOLDER_PICKED:
-      winsvc::ShowSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
-      break;
-    case winsvc::FOLDER_PICK_NO_FORM:
-      ServicesOf(dialog).ShowRefusal(dialog, texts::kPickedNoForm);
-      break;
-    case winsvc::FOLDER_PICK_TOO_LONG:
-      ServicesOf(dialog).ShowRefusal(dialog, texts::kPickedTooLong);
-      break;
-    case winsvc::FOLDER_PICK_CANCELLED:
-    case winsvc::FOLDER_PICK_UNAVAILABLE:
-      break;
-  }
+  wchar_t path[MAX_PATH];
+  if (winsvc::PickFolder(dialog, texts::kPickerTitle, BrowseCallback, 0, path) == winsvc::FOLDER_PICKED)
+    winsvc::ShowWideText(GetDlgItem(dialog, IDC_INSTALL_PATH), path);
 }
 
 int CALLBACK BrowseCallback(HWND picker, UINT message, LPARAM, LPARAM) {

@@ -5,13 +5,15 @@
 #include <shlobj.h>
 #include <string.h>
 
+#include "common/scoped_buffer.h"
 #include "common/text_format.h"
+#include "common/utf16.h"
 #include "installer/core/description.h"
 #include "installer/core/guards.h"
 #include "installer/core/texts.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
-#include "winsvc/code_page.h"
+#include "winsvc/files.h"
 #include "winsvc/text.h"
 #include "winsvc/window_text.h"
 
@@ -21,26 +23,21 @@ using install::kPathSize;
 
 class Run {
  public:
-  Run(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
-      install::FailureReport& report)
-      : choices_(choices),
-        progress_(progress),
-        services_(services),
-        report_(report),
-        description_(choices.package.description),
-        rule_(winsvc::SystemCharRule()) {}
+  Run(const InstallChoices& choices, const DescriptionFile& description, InstallProgress& progress,
+      InstallServices& services, install::FailureReport& report)
+      : choices_(choices), description_(description), progress_(progress), services_(services), report_(report) {}
 
   void Perform();
 
  private:
-  // Entry n of a section, into a zeroed 32-byte buffer in the system's code
-  // page. False, with the failure reported, for a value longer than 31 bytes
-  // in either code page (cut, it could name another file) and for one that
-  // code page cannot hold (guessed, likewise).
-  bool ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]);
+  // Entry n of a section, its code page 932 bytes in UTF-16. False, with the
+  // failure reported, for a value longer than 31 bytes (cut, it could name
+  // another file) and for bytes that are no characters of that code page
+  // (guessed, likewise).
+  bool ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntrySize]);
   bool ReadTarget();
   // The entry's file in the package.
-  bool SourcePath(const char* entry, char (&source)[kPathSize]) const;
+  bool SourcePath(const char16_t* entry, char16_t (&source)[kPathSize]) const;
   void WalkFolders();
   // True, with the failure reported, when the target lies inside the package
   // and it or a folder between the package and it is a link: whoever could
@@ -55,24 +52,22 @@ class Run {
   // True when the entry's source or a folder on its way is a link, or, with
   // a target inside the package, its destination or a folder on the way
   // there: moving through it could reach, or delete, any file.
-  bool PassesThroughLink(const char* entry);
+  bool PassesThroughLink(const char16_t* entry);
   void MoveEntry(int n);
-  void ReportNotMoved(const char* entry, const char* destination, DWORD error);
+  void ReportNotMoved(const char16_t* entry, const char16_t* destination, DWORD error);
   void MakeShortcut(const char* section, int csidl, int n);
-  void AddWithCause(install::FailureKind kind, const char* subject, DWORD error);
+  void AddWithCause(install::FailureKind kind, const char16_t* subject, DWORD error);
 
   const InstallChoices& choices_;
+  const DescriptionFile& description_;
   InstallProgress& progress_;
   InstallServices& services_;
   install::FailureReport& report_;
-  const winsvc::ProfileFile description_;
-  // Paths and entries are walked in the system's code page.
-  const CharRule rule_;
   install::TargetPath target_;
   bool targetInPackage_ = false;  // found by TargetIsLink
 };
 
-void Run::AddWithCause(install::FailureKind kind, const char* subject, DWORD error) {
+void Run::AddWithCause(install::FailureKind kind, const char16_t* subject, DWORD error) {
   // The system's words for 0 say that all went well: a failure without an
   // error code is listed without a cause rather than with that.
   if (error == 0) {
@@ -84,31 +79,29 @@ void Run::AddWithCause(install::FailureKind kind, const char* subject, DWORD err
   report_.Add(kind, subject, cause);
 }
 
-bool Run::ReadEntry(const char* section, int n, char (&entry)[install::kEntrySize]) {
+bool Run::ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntrySize]) {
   memset(entry, 0, sizeof entry);
   char key[install::kEntryKeySize];
   install::FormEntryKey(n, key);
-  // Two bytes more than an entry may have, so that a longer value shows as
-  // longer even when the read cuts it before a double-byte character.
-  char value[install::kEntrySize + 2];
-  description_.ReadText(section, key, value, sizeof value);
-  // The description's texts are code page 932, the file functions' the
-  // system's: the same bytes on a Japanese system, through UTF-16 elsewhere.
-  winsvc::Conversion conversion = winsvc::TEXT_TOO_LONG;
-  if (strlen(value) < install::kEntrySize)
-    conversion = winsvc::ConvertText(value, winsvc::kTextCodePage, winsvc::SystemCodePage(), entry, sizeof entry);
-  if (conversion == winsvc::TEXT_CONVERTED) return true;
+  char value[install::kEntrySize];
+  install::FailureKind failure = install::FAILED_ENTRY_TOO_LONG;
+  if (description_.ReadText(section, key, value, sizeof value) != install::PROFILE_TOO_LONG) {
+    // Never more units than bytes: 932 has no character outside the first
+    // plane.
+    const winsvc::WideText wide(value, winsvc::kTextCodePage);
+    if (wide.complete() && CopyUtf16(AsUtf16(wide.Get()), entry)) return true;
+    failure = install::FAILED_ENTRY_NO_FORM;
+  }
   char subject[sizeof install::kSectionStartup + 1 + install::kEntryKeySize] = {};
   lstrcpynA(subject, section, sizeof subject);
   lstrcatA(subject, " ");
   lstrcatA(subject, key);
-  report_.Add(conversion == winsvc::TEXT_NO_FORM ? install::FAILED_ENTRY_NO_FORM : install::FAILED_ENTRY_TOO_LONG,
-              subject);
+  report_.Add(failure, subject);
   return false;
 }
 
 bool Run::ReadTarget() {
-  switch (install::NormaliseTargetPath(rule_, choices_.folderText, services_, target_)) {
+  switch (install::NormaliseTargetPath(choices_.folderText, services_, target_)) {
     case install::TARGET_OK:
       return true;
     case install::TARGET_EMPTY:
@@ -124,7 +117,7 @@ bool Run::ReadTarget() {
   return false;
 }
 
-bool Run::SourcePath(const char* entry, char (&source)[kPathSize]) const {
+bool Run::SourcePath(const char16_t* entry, char16_t (&source)[kPathSize]) const {
   return install::JoinPath(choices_.package.folder, entry, source);
 }
 
@@ -133,14 +126,14 @@ void Run::WalkFolders() {
   // leads; TargetIsLink then reports it.
   if (LinkOnTheWayInPackage()) return;
   bool separator[kPathSize];
-  install::MarkFolderChain(rule_, target_, separator);
+  install::MarkFolderChain(target_, separator);
   // Only the target folder's own creation counts: existing folders, a bare
   // drive or a server name fail on the way, and are no fault.
   DWORD targetError = 0;
   for (int i = target_.start; i < target_.length; ++i) {
     progress_.Status(texts::kStatusFolders);
     if (separator[i]) {
-      char prefix[kPathSize];
+      char16_t prefix[kPathSize];
       install::FormFolderPrefix(target_, i, prefix);
       targetError = services_.CreateFolder(prefix);
     }
@@ -161,19 +154,20 @@ bool Run::TargetIsLink() {
 
 bool Run::LinkOnTheWayInPackage() {
   bool separator[kPathSize];
-  install::MarkFolderChain(rule_, target_, separator);
+  install::MarkFolderChain(target_, separator);
   targetInPackage_ = false;
   for (int32_t i = target_.start; i < target_.length; ++i) {
     if (!separator[i]) continue;
     // Each folder asked without its trailing backslash, which would look
     // through a link at the folder behind it; a drive's root keeps it.
-    char folder[kPathSize];
+    char16_t folder[kPathSize];
     install::FormFolderPrefix(target_, i, folder);
-    if (folder[0] == '\0' || folder[strlen(folder) - 1] == ':') install::FormFolderPrefix(target_, i + 1, folder);
+    if (folder[0] == u'\0' || folder[Utf16Length(folder) - 1] == u':')
+      install::FormFolderPrefix(target_, i + 1, folder);
     // By identity, not by spelling: the package is its folder however the
     // target names it.
     if (!targetInPackage_) {
-      targetInPackage_ = services_.IsSameFile(folder, choices_.package.folder[0] ? choices_.package.folder : ".");
+      targetInPackage_ = services_.IsSameFile(folder, choices_.package.folder[0] ? choices_.package.folder : u".");
     } else if (services_.IsLink(folder)) {
       return true;
     }
@@ -181,14 +175,14 @@ bool Run::LinkOnTheWayInPackage() {
   return false;
 }
 
-bool Run::PassesThroughLink(const char* entry) {
+bool Run::PassesThroughLink(const char16_t* entry) {
   size_t ends[install::kEntrySize];
-  const size_t parts = install::EntryPartEnds(rule_, entry, ends);
+  const size_t parts = install::EntryPartEnds(entry, ends);
   for (size_t i = 0; i < parts; ++i) {
-    char part[install::kEntrySize] = {};
-    memcpy(part, entry, ends[i]);
-    char source[kPathSize];
-    char destination[kPathSize];
+    char16_t part[install::kEntrySize] = {};
+    memcpy(part, entry, ends[i] * sizeof *part);
+    char16_t source[kPathSize];
+    char16_t destination[kPathSize];
     SourcePath(part, source);
     install::JoinPath(target_.path, part, destination);
     if (services_.IsLink(source)) return true;
@@ -198,11 +192,11 @@ bool Run::PassesThroughLink(const char* entry) {
 }
 
 void Run::MoveEntry(int n) {
-  char entry[install::kEntrySize];
+  char16_t entry[install::kEntrySize];
   if (!ReadEntry(install::kSectionFiles, n, entry)) return;
-  char source[kPathSize];
-  char destination[kPathSize];
-  if (!install::IsEntryInsideTarget(rule_, entry)) {
+  char16_t source[kPathSize];
+  char16_t destination[kPathSize];
+  if (!install::IsEntryInsideTarget(entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
   } else if (!install::JoinPath(target_.path, entry, destination) || !SourcePath(entry, source)) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
@@ -220,10 +214,10 @@ void Run::MoveEntry(int n) {
   }
 }
 
-void Run::ReportNotMoved(const char* entry, const char* destination, DWORD error) {
+void Run::ReportNotMoved(const char16_t* entry, const char16_t* destination, DWORD error) {
   if (error == ERROR_FILENAME_EXCED_RANGE) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
-  } else if (install::EntryNamesFile(rule_, entry, texts::kProgramFile) && services_.IsInUse(destination)) {
+  } else if (install::EntryNamesFile(entry, texts::kProgramFile) && services_.IsInUse(destination)) {
     // The program still runs from the target: the user can end it.
     report_.Add(install::FAILED_PROGRAM_RUNNING, "");
   } else {
@@ -232,17 +226,17 @@ void Run::ReportNotMoved(const char* entry, const char* destination, DWORD error
 }
 
 void Run::MakeShortcut(const char* section, int csidl, int n) {
-  char entry[install::kEntrySize];
+  char16_t entry[install::kEntrySize];
   if (!ReadEntry(section, n, entry)) return;
-  if (!install::IsEntryInsideTarget(rule_, entry)) {
+  if (!install::IsEntryInsideTarget(entry)) {
     report_.Add(install::FAILED_ENTRY_UNSAFE, entry);
     return;
   }
-  char folder[MAX_PATH];
+  char16_t folder[MAX_PATH];
   memset(folder, 0, sizeof folder);
   services_.GetSpecialFolderPath(csidl, folder);
   install::ShortcutPaths paths;
-  switch (install::FormShortcut(rule_, target_.path, folder, entry, paths)) {
+  switch (install::FormShortcut(target_.path, folder, entry, paths)) {
     case install::SHORTCUT_OK:
       // A link to nothing would start nothing at the next logon, unseen.
       if (!services_.Exists(paths.linkTarget))
@@ -263,7 +257,7 @@ void Run::Perform() {
   progress_.Status(texts::kStatusPreparing);
   // Without its description a package has nothing to install, and read as
   // empty it would still make the folder and report success.
-  if (!description_.Exists()) {
+  if (!description_.IsRead()) {
     report_.Add(install::FAILED_NO_DESCRIPTION, choices_.package.folder);
     progress_.Complete();
     return;
@@ -334,71 +328,65 @@ class DialogProgress : public InstallProgress {
 
 bool Checked(HWND dialog, int id) { return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// The folder field in the system's code page, as the file functions take
-// it; false, with the failure reported, for a text that could only be cut
-// or guessed into another folder's name.
-bool ReadFolderField(HWND dialog, char (&folderText)[install::kPathSize + 2], install::FailureReport& report) {
-  switch (winsvc::ReadSystemText(GetDlgItem(dialog, IDC_INSTALL_PATH), folderText, sizeof folderText)) {
-    case winsvc::SYSTEM_TEXT_WHOLE:
-      return true;
-    case winsvc::SYSTEM_TEXT_CUT:
-      report.Add(install::FAILED_TARGET_TOO_LONG, "");
-      return false;
-    case winsvc::SYSTEM_TEXT_NOT_IN_CODE_PAGE:
-      report.Add(install::FAILED_TARGET_NOT_IN_CODE_PAGE, "");
-      return false;
-  }
+// The folder field as typed; false, with the failure reported, for a text
+// that could only be cut into another folder's name.
+bool ReadFolderField(HWND dialog, char16_t (&folderText)[install::kPathSize + 2], install::FailureReport& report) {
+  if (winsvc::ReadWideText(GetDlgItem(dialog, IDC_INSTALL_PATH), AsWide(folderText), install::kPathSize + 2))
+    return true;
+  report.Add(install::FAILED_TARGET_TOO_LONG, "");
   return false;
 }
+
+// A file, not a folder: a folder under the name would read as no
+// description at all.
+bool IsFile(const char16_t* path) { return winsvc::Exists(AsWide(path)) && !winsvc::IsFolder(AsWide(path)); }
 
 }  // namespace
 
 bool FindPackage(InstallServices& services, Package& package) {
   memset(&package, 0, sizeof package);
-  if (winsvc::ProfileFile(install::kDescriptionPath).Exists()) {
-    lstrcpynA(package.description, install::kDescriptionPath, sizeof package.description);
-    return true;
-  }
+  if (IsFile(install::kDescriptionPath)) return CopyUtf16(install::kDescriptionPath, package.description);
   if (!services.GetProgramFolder(package.folder)) return false;
-  char description[kPathSize];
-  if (!install::JoinPath(package.folder, install::kDescriptionName, description) ||
-      !winsvc::ProfileFile(description).Exists())
-    return false;
+  char16_t description[kPathSize];
+  if (!install::JoinPath(package.folder, install::kDescriptionName, description) || !IsFile(description)) return false;
   memcpy(package.description, description, sizeof description);
   return true;
 }
 
-void ReadProposedFolder(const Package& package, install::AbsolutePathMaker& absolute, ProposedFolder& proposed) {
+void ReadProposedFolder(const Package& package, const DescriptionFile& description,
+                        install::AbsolutePathMaker& absolute, ProposedFolder& proposed) {
   memset(&proposed, 0, sizeof proposed);
-  // Read with room to spare: a proposed folder longer than a path may be
-  // reaches the run whole enough to be refused, rather than cut into another
-  // folder's name.
-  char folderText[install::kPathSize + 2];
-  const winsvc::ProfileFile description(package.description);
-  description.ReadText(install::kSectionApp, install::kKeyDefaultPath, folderText, sizeof folderText);
-  if (winsvc::ConvertText(folderText, winsvc::kTextCodePage, winsvc::SystemCodePage(), proposed.folder,
-                          sizeof proposed.folder) != winsvc::TEXT_CONVERTED) {
-    FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText)});
+  // Read whole: a proposed folder longer than a path may be reaches the run
+  // long enough to be refused, rather than cut into another folder's name.
+  ScopedBuffer<char, kPathSize> folderText;
+  description.ReadWhole(install::kSectionApp, install::kKeyDefaultPath, folderText);
+  const winsvc::WideText wide(folderText.Get(), winsvc::kTextCodePage);
+  if (!wide.complete()) {
+    FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText.Get())});
     return;
   }
+  const size_t length = WholeUnits(AsUtf16(wide.Get()), install::kPathSize + 1);
+  memcpy(proposed.folder, wide.Get(), length * sizeof *proposed.folder);
   // Only a text relative to the current directory is the package's: one
   // from a drive's root or on another drive names its place already.
-  if (package.folder[0] == '\0' || !install::IsRelativeToCurrentDirectory(proposed.folder)) return;
-  char joined[sizeof proposed.folder];
-  lstrcpynA(joined, package.folder, sizeof joined);
-  lstrcpynA(joined + lstrlenA(joined), proposed.folder, static_cast<int>(sizeof joined) - lstrlenA(joined));
+  if (package.folder[0] == u'\0' || !install::IsRelativeToCurrentDirectory(proposed.folder)) return;
+  char16_t joined[sizeof proposed.folder / sizeof *proposed.folder] = {};
+  const size_t folderLength = Utf16Length(package.folder);
+  memcpy(joined, package.folder, folderLength * sizeof *joined);
+  memcpy(joined + folderLength, proposed.folder,
+         WholeUnits(proposed.folder, install::kPathSize + 1 - folderLength) * sizeof *joined);
   // Its "." and ".." parts resolved; one too long for that is still too
   // long to the run.
-  char full[kPathSize];
+  char16_t full[kPathSize];
   if (absolute.MakeAbsolute(joined, full))
-    lstrcpynA(proposed.folder, full, sizeof proposed.folder);
+    CopyUtf16(full, proposed.folder);
   else
     memcpy(proposed.folder, joined, sizeof joined);
 }
 
-void PerformInstall(const InstallChoices& choices, InstallProgress& progress, InstallServices& services,
-                    install::FailureReport& report) {
-  Run run(choices, progress, services, report);
+void PerformInstall(const InstallChoices& choices, const DescriptionFile& description, InstallProgress& progress,
+                    InstallServices& services, install::FailureReport& report) {
+  Run run(choices, description, progress, services, report);
   run.Perform();
 }
 
@@ -409,14 +397,14 @@ bool RunInstall(HWND dialog, InstallServices& services) {
   choices.startupLinks = Checked(dialog, IDC_STARTUP_LINK);
   DialogProgress progress(dialog);
   install::FailureReport report;
-  if (!FindPackage(services, choices.package)) {
-    report.Add(install::FAILED_NO_DESCRIPTION, choices.package.folder);
+  FindPackage(services, choices.package);
+  const DescriptionFile description(choices.package.description);
+  // Without a description the run reports that alone, whatever the field
+  // holds.
+  if (!description.IsRead() || ReadFolderField(dialog, choices.folderText, report))
+    PerformInstall(choices, description, progress, services, report);
+  else
     progress.Complete();
-  } else if (ReadFolderField(dialog, choices.folderText, report)) {
-    PerformInstall(choices, progress, services, report);
-  } else {
-    progress.Complete();
-  }
   if (report.empty())
     services.ShowCompletion(dialog);
   else

@@ -1,9 +1,9 @@
 #include "installer/services.h"
 
 #include "common/text_format.h"
+#include "common/utf16.h"
 #include "installer/core/description.h"
 #include "installer/core/texts.h"
-#include "winsvc/code_page.h"
 #include "winsvc/errors.h"
 #include "winsvc/files.h"
 #include "winsvc/process.h"
@@ -12,49 +12,51 @@
 #include "winsvc/text.h"
 #include "winsvc/window_text.h"
 
-bool InstallServices::MakeAbsolute(const char* text, char (&absolute)[install::kPathSize]) {
-  return winsvc::GetFullPath(text, absolute, sizeof absolute);
+bool InstallServices::MakeAbsolute(const char16_t* text, char16_t (&absolute)[install::kPathSize]) {
+  return winsvc::GetFullPath(AsWide(text), AsWide(absolute), install::kPathSize);
 }
 
-DWORD InstallServices::CreateFolder(const char* path) { return winsvc::CreateFolder(path); }
+DWORD InstallServices::CreateFolder(const char16_t* path) { return winsvc::CreateFolder(AsWide(path)); }
 
-bool InstallServices::IsFolder(const char* path) { return winsvc::IsFolder(path); }
+bool InstallServices::IsFolder(const char16_t* path) { return winsvc::IsFolder(AsWide(path)); }
 
-bool InstallServices::IsLink(const char* path) { return winsvc::IsLink(path); }
+bool InstallServices::IsLink(const char16_t* path) { return winsvc::IsLink(AsWide(path)); }
 
-bool InstallServices::Exists(const char* path) { return winsvc::Exists(path); }
+bool InstallServices::Exists(const char16_t* path) { return winsvc::Exists(AsWide(path)); }
 
-DWORD InstallServices::ReplaceWithCopy(const char* source, const char* destination) {
-  return winsvc::ReplaceWithCopy(source, destination);
+DWORD InstallServices::ReplaceWithCopy(const char16_t* source, const char16_t* destination) {
+  return winsvc::ReplaceWithCopy(AsWide(source), AsWide(destination));
 }
 
-bool InstallServices::IsInUse(const char* path) { return winsvc::IsInUse(path); }
+bool InstallServices::IsInUse(const char16_t* path) { return winsvc::IsInUse(AsWide(path)); }
 
-bool InstallServices::RemoveFile(const char* path) { return winsvc::RemoveFile(path); }
+bool InstallServices::RemoveFile(const char16_t* path) { return winsvc::RemoveFile(AsWide(path)); }
 
-bool InstallServices::IsSameFile(const char* first, const char* second) { return winsvc::IsSameFile(first, second); }
+bool InstallServices::IsSameFile(const char16_t* first, const char16_t* second) {
+  return winsvc::IsSameFile(AsWide(first), AsWide(second));
+}
 
 void InstallServices::DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]) {
   if (!winsvc::DescribeError(code, cause, sizeof cause))
     FormatText(cause, sizeof cause, texts::kErrorNumber, {Arg(static_cast<int32_t>(code))});
 }
 
-bool InstallServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
-  return winsvc::GetSpecialFolderPath(csidl, path);
+bool InstallServices::GetSpecialFolderPath(int csidl, char16_t (&path)[MAX_PATH]) {
+  return winsvc::GetSpecialFolderPath(csidl, reinterpret_cast<wchar_t(&)[MAX_PATH]>(path));
 }
 
-bool InstallServices::GetProgramFolder(char (&folder)[install::kPathSize]) {
-  char path[MAX_PATH];
-  if (!winsvc::GetExecutablePath(path, sizeof path) || !winsvc::RemoveLastComponent(path)) {
+bool InstallServices::GetProgramFolder(char16_t (&folder)[install::kPathSize]) {
+  wchar_t path[MAX_PATH];
+  if (!winsvc::GetExecutablePath(path, MAX_PATH) || !winsvc::RemoveLastComponent(path)) {
     memset(folder, 0, sizeof folder);
     return false;
   }
   // A root keeps its backslash; any other folder is given one.
-  return install::JoinPath(path, install::EndsWithBackslash(winsvc::SystemCharRule(), path) ? "" : "\\", folder);
+  return install::JoinPath(AsUtf16(path), install::EndsWithBackslash(AsUtf16(path)) ? u"" : u"\\", folder);
 }
 
-DWORD InstallServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
-  const HRESULT result = winsvc::CreateShellLink(linkPath, description, targetPath);
+DWORD InstallServices::CreateShellLink(const char16_t* linkPath, const char* description, const char16_t* targetPath) {
+  const HRESULT result = winsvc::CreateShellLink(AsWide(linkPath), description, AsWide(targetPath));
   if (SUCCEEDED(result)) return 0;
   // Most of the link object's failures are a system error in HRESULT form,
   // whose words the system gives by its own code.
@@ -66,7 +68,7 @@ void InstallServices::ShowCompletion(HWND dialog) {
 }
 
 void InstallServices::ShowFailures(HWND dialog, const install::FailureReport& report) {
-  winsvc::ShowMessageBox(dialog, report.text(), report.paths(), texts::kFailedCaption, MB_OK | MB_ICONWARNING);
+  winsvc::ShowMessageBox(dialog, report.text(), report.subjects(), texts::kFailedCaption, MB_OK | MB_ICONWARNING);
 }
 
 void InstallServices::ShowRefusal(HWND dialog, const char* text) {
@@ -80,19 +82,21 @@ namespace {
 // folder, which a standard user cannot write.
 bool WriteLog(const char* log) {
   const DWORD size = static_cast<DWORD>(lstrlenA(log));
-  if (winsvc::ReplaceWithBytes(install::kLogPath, log, size)) return true;
-  char temporary[MAX_PATH];
-  char path[install::kPathSize];
-  return winsvc::GetTemporaryFolder(temporary) && install::JoinPath(temporary, install::kLogName, path) &&
-         winsvc::ReplaceWithBytes(path, log, size);
+  if (winsvc::ReplaceWithBytes(AsWide(install::kLogPath), log, size)) return true;
+  wchar_t temporary[MAX_PATH];
+  char16_t path[install::kPathSize];
+  return winsvc::GetTemporaryFolder(temporary) && install::JoinPath(AsUtf16(temporary), install::kLogName, path) &&
+         winsvc::ReplaceWithBytes(AsWide(path), log, size);
 }
 
-// Every character of code page 932 takes at most three bytes in UTF-8; the
-// text ends with a line break, as a text file's last line does.
-bool WriteTextLog(const char* text, const SystemTextRuns& runs) {
+// Every character of code page 932 takes at most three bytes in UTF-8, and
+// so does every unit of a UTF-16 subject; the text ends with a line break, as
+// a text file's last line does.
+bool WriteTextLog(const char* text, const Utf16Runs& runs) {
   static const char kByteOrderMark[] = "\xEF\xBB\xBF";
   static const char kLineBreak[] = "\r\n";
-  char log[sizeof kByteOrderMark - 1 + 3 * install::FailureReport::kTextSize + sizeof kLineBreak];
+  char log[sizeof kByteOrderMark - 1 + 3 * (install::FailureReport::kTextSize + install::FailureReport::kSubjectRoom) +
+           sizeof kLineBreak];
   lstrcpyA(log, kByteOrderMark);
   const int start = sizeof kByteOrderMark - 1;
   const winsvc::WideText wide(text, runs);
@@ -103,9 +107,9 @@ bool WriteTextLog(const char* text, const SystemTextRuns& runs) {
 
 }  // namespace
 
-bool InstallServices::LogFailures(const char* text, const SystemTextRuns& runs) { return WriteTextLog(text, runs); }
+bool InstallServices::LogFailures(const char* text, const Utf16Runs& runs) { return WriteTextLog(text, runs); }
 
-bool InstallServices::LogSuccess() { return WriteTextLog(texts::kDoneLog, SystemTextRuns()); }
+bool InstallServices::LogSuccess() { return WriteTextLog(texts::kDoneLog, Utf16Runs()); }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "common/text_format.h"
+#include "common/utf16.h"
 #include "framework/app.h"
 #include "framework/controls.h"
 #include "scheduler/about_dlg.h"
@@ -40,6 +41,7 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
     : m_trayState(0),
+      m_iniPath(),
       m_hToken(nullptr),
       m_hSettingDlg(nullptr),
       m_hAboutDlg(nullptr),
@@ -73,8 +75,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   if (Default() == -1) return -1;
 
   const ErrorCaption caption = FormatErrorCaption();
-  char path[kSettingsPathSize];
-  switch (FormPath(path)) {
+  switch (FormPath(m_iniPath)) {
     case SETTINGS_PATH_OK:
       break;
     case SETTINGS_PATH_NO_PROGRAM_PATH:
@@ -84,7 +85,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
       MessageBox(texts::kStartupErrorNoFolder, caption.text, MB_OK);
       return -1;
   }
-  m_iniPath = path;
 
   m_nid.cbSize = sizeof m_nid;
   m_nid.hWnd = m_hWnd;
@@ -209,7 +209,7 @@ void CMainFrame::ForceExit(unsigned exitFlags) {
 void CMainFrame::UpdateTray() { ModifyTray(); }
 void CMainFrame::DefaultProcessing() { Default(); }
 
-SettingsPathResult CMainFrame::FormPath(char (&path)[kSettingsPathSize]) { return FormSettingsPath(path); }
+SettingsPathResult CMainFrame::FormPath(wchar_t (&path)[kSettingsPathSize]) { return FormSettingsPath(path); }
 
 void CMainFrame::ReloadSlots() { ::ReloadSlots(m_iniPath, m_slots); }
 
@@ -285,14 +285,14 @@ void CMainFrame::WriteSwitch(const char* key, TrayState flag) {
   SettingsFile settings(m_iniPath);
   if (settings.WriteText(key, FormatSwitch(m_trayState, flag).text)) return;
   // The running state has flipped; the user must know that the next start
-  // will not follow it.
-  char text[512];
-  SystemTextRuns path;
-  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {SystemArg(m_iniPath)}, &path);
+  // will not follow it. The path stays UTF-16 beside the bytes.
+  char text[sizeof texts::kSwitchNotSavedFormat];
+  Utf16Runs path;
+  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {WideArg(AsUtf16(m_iniPath))}, &path);
   ShowError(text, path);
 }
 
-void CMainFrame::ShowError(const char* text, const SystemTextRuns& runs) {
+void CMainFrame::ShowError(const char* text, const Utf16Runs& runs) {
   const ErrorCaption caption = FormatErrorCaption();
   RunModal([&] { return MessageBox(text, runs, caption.text, MB_OK | MB_ICONERROR); });
 }
@@ -332,7 +332,7 @@ void CMainFrame::ReportExitFailure(UINT exitFlags, DWORD error) {
   winsvc::DescribeError(error, cause, sizeof cause);
   char text[512];
   FormatText(text, sizeof text, texts::kExitFailedFormat, {Arg(action), Arg(cause), Arg(static_cast<int32_t>(error))});
-  ShowError(text, SystemTextRuns());
+  ShowError(text, Utf16Runs());
 }
 
 template <class Run>

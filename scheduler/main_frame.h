@@ -3,7 +3,6 @@
 // commands and the one-second ticks.
 #pragma once
 #include "framework/app.h"
-#include "framework/cstring.h"
 #include "framework/window.h"
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/settings.h"
@@ -48,7 +47,7 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
 
   // The settings file beside the running executable, formed once at
   // creation. Tests make it fail.
-  virtual SettingsPathResult FormPath(char (&path)[kSettingsPathSize]);
+  virtual SettingsPathResult FormPath(wchar_t (&path)[kSettingsPathSize]);
 
  private:
   // The tick's platform.
@@ -76,8 +75,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   // when it wrote to the file.
   void RunSettingDialog();
   void WriteSwitch(const char* key, TrayState flag);
-  // runs: the stretches of text in the system's code page (a path).
-  void ShowError(const char* text, const SystemTextRuns& runs);
+  // runs: the UTF-16 texts (a path) that stand in the text.
+  void ShowError(const char* text, const Utf16Runs& runs);
   void PopUpMenu();
   void AskPowerOff();
   // The error box for an exit Windows refused, with its reason.
@@ -92,7 +91,7 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
 
   winsvc::TrayIconData m_nid;
   TrayState m_trayState;
-  CString m_iniPath;
+  wchar_t m_iniPath[kSettingsPathSize];  // empty until formed
   HANDLE m_hToken;
   HWND m_hSettingDlg;
   HWND m_hAboutDlg;

@@ -1,6 +1,7 @@
 #include "scheduler/setting_dlg.h"
 
 #include "common/text_format.h"
+#include "common/utf16.h"
 #include "scheduler/core/slot_logic.h"
 #include "scheduler/core/texts.h"
 #include "scheduler/error_caption.h"
@@ -21,7 +22,7 @@ BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
   ON_BN_CLICKED(IDC_CHECK_SLOT3, OnCheckSlot3)
 END_MESSAGE_MAP()
 
-CSettingDlg::CSettingDlg(CWnd* parent) : CDialog(IDD_SETTING, parent), m_touchedFile(false) {}
+CSettingDlg::CSettingDlg(CWnd* parent) : CDialog(IDD_SETTING, parent), m_settingsPath(), m_touchedFile(false) {}
 
 void CSettingDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -56,13 +57,16 @@ CSettingDlg::Slot CSettingDlg::SlotControls(int index) {
   }
 }
 
-SettingsPathResult CSettingDlg::FormPath(char (&path)[kSettingsPathSize]) { return FormSettingsPath(path); }
+SettingsPathResult CSettingDlg::FormPath(wchar_t (&path)[kSettingsPathSize]) { return FormSettingsPath(path); }
 
 BOOL CSettingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
 
-  char path[kSettingsPathSize];
-  switch (FormPath(path)) {
+  const SettingsPathResult formed = FormPath(m_settingsPath);
+  // Whatever a failed forming left in the buffer names no file: OnOK must
+  // find it empty.
+  if (formed != SETTINGS_PATH_OK) m_settingsPath[0] = L'\0';
+  switch (formed) {
     case SETTINGS_PATH_NO_PROGRAM_PATH:
       return GiveUp(texts::kSettingDlgNoProgramPath);
     case SETTINGS_PATH_NO_FOLDER:
@@ -70,7 +74,6 @@ BOOL CSettingDlg::OnInitDialog() {
     case SETTINGS_PATH_OK:
       break;
   }
-  m_settingsPath = path;
 
   SettingsFile file(m_settingsPath);
   ScheduleSlot slots[kSlotCount];
@@ -118,7 +121,7 @@ void CSettingDlg::OnCheckSlot3() { EnableDependents(2, DependentsEnabled(m_check
 void CSettingDlg::OnOK() {
   // Opening gave up and its WM_CLOSE is on the way: there is no file to
   // write, and an empty path would send the writes elsewhere.
-  if (m_settingsPath.IsEmpty()) return;
+  if (m_settingsPath[0] == L'\0') return;
 
   char hours[kSlotCount][kFieldFetchSize];
   char minutes[kSlotCount][kFieldFetchSize];
@@ -143,8 +146,9 @@ void CSettingDlg::OnOK() {
 }
 
 void CSettingDlg::ReportNotSaved() {
-  char text[sizeof texts::kSettingsNotSavedFormat + kSettingsPathSize];
-  SystemTextRuns path;
-  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {SystemArg(m_settingsPath)}, &path);
+  // The path stays UTF-16 beside the bytes: the format's own text fits.
+  char text[sizeof texts::kSettingsNotSavedFormat];
+  Utf16Runs path;
+  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {WideArg(AsUtf16(m_settingsPath))}, &path);
   MessageBox(text, path, FormatErrorCaption().text, MB_OK | MB_ICONERROR);
 }

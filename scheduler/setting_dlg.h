@@ -25,7 +25,7 @@ class CSettingDlg : public CDialog {
   void OnOK() override;
   // The settings file beside the running executable; formed afresh at each
   // opening. Tests point it elsewhere.
-  virtual SettingsPathResult FormPath(char (&path)[kSettingsPathSize]);
+  virtual SettingsPathResult FormPath(wchar_t (&path)[kSettingsPathSize]);
 
   void OnCheckSlot1();
   void OnCheckSlot2();
@@ -47,7 +47,7 @@ class CSettingDlg : public CDialog {
   BOOL GiveUp(const char* text);
   void ReportNotSaved();
 
-  CString m_settingsPath;
+  wchar_t m_settingsPath[kSettingsPathSize];  // empty unless formed
   bool m_touchedFile;
   CEdit m_editMin3, m_editMin2, m_editMin1;
   CEdit m_editHour3, m_editHour2, m_editHour1;

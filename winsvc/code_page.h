@@ -1,5 +1,5 @@
 // The system's ANSI code page: the one in which the A functions hand over
-// and take paths and typed texts.
+// and take typed texts.
 #pragma once
 #include <windows.h>
 
@@ -7,10 +7,8 @@
 
 namespace winsvc {
 
-UINT SystemCodePage();
-
 // How the bytes of the system code page form characters, as the system
-// itself reports it.
+// itself reports it: where a text read in that code page may be cut.
 CharRule SystemCharRule();
 
 }  // namespace winsvc

@@ -1,18 +1,19 @@
-// Folders and files, by code page 932 path.
+// Folders and files, by UTF-16 path through the W functions, so that a name
+// the system's code page cannot hold is reached as any other.
 #pragma once
 #include <windows.h>
 
 namespace winsvc {
 
-// The longest folder path CreateDirectory makes, in characters: the rest of
-// MAX_PATH is kept for a file name of 8.3 form inside it.
+// The longest folder path CreateDirectory makes, in UTF-16 units: the rest
+// of MAX_PATH is kept for a file name of 8.3 form inside it.
 constexpr int kMaxFolderPathCharacters = MAX_PATH - 12;
 
 // 0 when the folder was made; otherwise the system's error code, among them
 // ERROR_ALREADY_EXISTS for an existing folder, which is no error to the
 // callers, and ERROR_FILENAME_EXCED_RANGE for a path longer than
 // kMaxFolderPathCharacters.
-DWORD CreateFolder(const char* path);
+DWORD CreateFolder(const wchar_t* path);
 
 // What a replacement puts under its temporary name: the whole new content,
 // in a file it makes only where no name stands (CREATE_NEW, or a copy that
@@ -21,7 +22,7 @@ DWORD CreateFolder(const char* path);
 // ERROR_ALREADY_EXISTS for a taken name, which is then tried anew.
 class TemporaryContent {
  public:
-  virtual DWORD Write(const char* temporary) = 0;
+  virtual DWORD Write(const wchar_t* temporary) = 0;
 
  protected:
   ~TemporaryContent() {}
@@ -34,38 +35,59 @@ class TemporaryContent {
 // success; otherwise the system's error code, with the destination as it
 // was and no temporary file left. A read-only destination is refused, as
 // Windows refuses it.
-DWORD ReplaceWith(const char* destination, TemporaryContent& content);
+DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content);
 
 // Puts a complete copy of source at destination as ReplaceWith does, the
 // source untouched either way.
-DWORD ReplaceWithCopy(const char* source, const char* destination);
+DWORD ReplaceWithCopy(const wchar_t* source, const wchar_t* destination);
 
-bool RemoveFile(const char* path);
-// Cuts the last extension of a file name in place.
-void RemoveExtension(char* name);
+bool RemoveFile(const wchar_t* path);
 // The absolute form of a path against the current directory, into a zeroed
-// buffer; false when it failed or did not fit, leaving the buffer empty.
-bool GetFullPath(const char* path, char* buffer, DWORD size);
+// buffer of that many characters; false when it failed or did not fit,
+// leaving the buffer empty.
+bool GetFullPath(const wchar_t* path, wchar_t* buffer, DWORD characters);
 
 // True when the path names an existing file or folder.
-bool Exists(const char* path);
+bool Exists(const wchar_t* path);
 // True when the path names an existing folder.
-bool IsFolder(const char* path);
+bool IsFolder(const wchar_t* path);
 // True when the path names a junction, a symbolic link, a mounted volume or
 // another reparse point that stands for a name elsewhere: what lies behind
 // it may be anywhere. A deduplicated or cloud file is a file.
-bool IsLink(const char* path);
+bool IsLink(const wchar_t* path);
 // True when another program holds the file open so that it cannot be
 // written: a running program's own executable among them.
-bool IsInUse(const char* path);
+bool IsInUse(const wchar_t* path);
 // True when both paths name one existing file, by whatever spelling (case,
 // short names, "." and ".." parts, another route to the same folder): the
 // volume and the file index agree. False when either cannot be opened.
-bool IsSameFile(const char* first, const char* second);
+bool IsSameFile(const wchar_t* first, const wchar_t* second);
 
 // Writes bytes as the whole file at path, replacing one there in one step as
 // ReplaceWithCopy does; a link planted under the name is replaced, never
 // written through. False when the file was not written.
-bool ReplaceWithBytes(const char* path, const void* bytes, DWORD size);
+bool ReplaceWithBytes(const wchar_t* path, const void* bytes, DWORD size);
+
+// A whole file's bytes, read at once and owned for the object's scope, from
+// the process heap, with a zero past the last of them. Not read (no bytes,
+// size 0) when the path names a folder, a missing file, one that cannot be
+// opened or read whole, or one too large to hold; an empty file is read, of
+// size 0.
+class FileBytes {
+ public:
+  explicit FileBytes(const wchar_t* path);
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  bool IsRead() const { return read_; }
+  const char* bytes() const { return bytes_; }
+  size_t size() const { return size_; }
+
+ private:
+  char* bytes_;
+  size_t size_;
+  bool read_;
+};
 
 }  // namespace winsvc

@@ -34,17 +34,19 @@ bool LoadCommonControls(DWORD classes) {
 
 const wchar_t* CommandLine() { return GetCommandLineW(); }
 
-bool GetExecutablePath(char* buffer, DWORD size) {
-  ZeroMemory(buffer, size);
-  const DWORD length = GetModuleFileNameA(NULL, buffer, size);
-  if (length == 0 || length >= size) {
-    ZeroMemory(buffer, size);
+bool GetExecutablePath(wchar_t* buffer, DWORD characters) {
+  ZeroMemory(buffer, characters * sizeof buffer[0]);
+  // A cut path fills the buffer and, on XP, is left unterminated: a length
+  // that reaches the end is never a whole one.
+  const DWORD length = GetModuleFileNameW(NULL, buffer, characters);
+  if (length == 0 || length >= characters) {
+    ZeroMemory(buffer, characters * sizeof buffer[0]);
     return false;
   }
   return true;
 }
 
-bool RemoveLastComponent(char* path) { return PathRemoveFileSpecA(path) != FALSE; }
+bool RemoveLastComponent(wchar_t* path) { return PathRemoveFileSpecW(path) != FALSE; }
 
 bool ClaimSingleInstance(const char* name, bool* alreadyRunning) {
   // The claim is the open handle itself: it must hold until the process

@@ -28,13 +28,14 @@ bool LoadCommonControls(DWORD classes);
 // The whole command line, program name first, as the system keeps it.
 const wchar_t* CommandLine();
 
-// The running executable's full path in a zeroed buffer of at least
-// MAX_PATH bytes. False when it is not available, and also when it did not
-// fit, since a cut path would name some other folder.
-bool GetExecutablePath(char* buffer, DWORD size);
+// The running executable's full path in a zeroed buffer of that many
+// characters, as the system keeps it (UTF-16, whatever the code page). False
+// when it is not available, and also when it did not fit, since a cut path
+// would name some other folder.
+bool GetExecutablePath(wchar_t* buffer, DWORD characters);
 
 // Cuts the last component in place; false when there was none to remove.
-bool RemoveLastComponent(char* path);
+bool RemoveLastComponent(wchar_t* path);
 
 // Creates the named single-instance marker, never closed; true when another
 // process already holds the name.

@@ -1,4 +1,13 @@
-// Profile (INI) files, one value per call.
+// Profile (INI) files, one value per call. The file is named in UTF-16, so
+// that it is found in a folder the system's code page cannot name. Sections,
+// keys and values are bytes of the system's code page, as the A functions
+// took them: the section and key names are ASCII, the values what the
+// settings dialog read from its fields in that code page.
+//
+// The file's bytes stay those of the A functions on every code page: a W
+// write into an existing file keeps its encoding and the rest of its bytes,
+// and one into a new file writes the system code page's bytes with no
+// byte-order mark, as the Windows tests check under Wine.
 #pragma once
 #include <windows.h>
 
@@ -6,13 +15,14 @@ namespace winsvc {
 
 class ProfileFile {
  public:
-  explicit ProfileFile(const char* path) : path_(path) {}
+  explicit ProfileFile(const wchar_t* path) : path_(path) {}
 
   // The value as a signed 32-bit integer; the default when the file, section
   // or key is missing or the value is empty.
   int ReadInt(const char* section, const char* key, int defaultValue) const;
 
-  // Zeroes the buffer, then reads the value cut to size - 1 bytes; empty
+  // Zeroes the buffer, then reads the value in the system's code page, cut
+  // to size - 1 bytes between characters, as the A function reads it; empty
   // when missing.
   void ReadText(const char* section, const char* key, char* buffer, DWORD size) const;
 
@@ -23,10 +33,10 @@ class ProfileFile {
   // an empty one, which would pass for a description with nothing in it.
   bool Exists() const;
 
-  const char* path() const { return path_; }
+  const wchar_t* path() const { return path_; }
 
  private:
-  const char* path_;
+  const wchar_t* path_;
 };
 
 }  // namespace winsvc

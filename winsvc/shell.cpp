@@ -11,18 +11,18 @@ bool OpenWebAddress(const char* address) {
   return reinterpret_cast<INT_PTR>(ShellExecuteA(NULL, "open", address, NULL, NULL, SW_SHOW)) > 32;
 }
 
-bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
+bool GetSpecialFolderPath(int csidl, wchar_t (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
   ShellItemList item;
   if (!item.CanFree()) return false;
   if (FAILED(SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, item.Out())) || item.Get() == NULL) return false;
-  return SHGetPathFromIDListA(item.Get(), path) != FALSE;
+  return SHGetPathFromIDListW(item.Get(), path) != FALSE;
 }
 
-bool GetTemporaryFolder(char (&path)[MAX_PATH]) {
+bool GetTemporaryFolder(wchar_t (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
-  const DWORD length = GetTempPathA(sizeof path, path);
-  if (length == 0 || length >= sizeof path) {
+  const DWORD length = GetTempPathW(MAX_PATH, path);
+  if (length == 0 || length >= MAX_PATH) {
     ZeroMemory(path, sizeof path);
     return false;
   }

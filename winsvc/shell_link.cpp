@@ -6,24 +6,24 @@
 #include <shlobj.h>
 
 #include "winsvc/scoped.h"
+#include "winsvc/text.h"
 
 namespace winsvc {
 
-HRESULT CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
+HRESULT CreateShellLink(const wchar_t* linkPath, const char* description, const wchar_t* targetPath) {
+  // Windows' shell refuses a longer link path, Wine would save it; both must
+  // meet the same limit.
+  if (lstrlenW(linkPath) >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
   // A thread whose COM is set up otherwise can still make the link object.
   const ScopedComInit com;
-  ComPtr<IShellLinkA> link;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.OutVoid());
+  ComPtr<IShellLinkW> link;
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid());
   if (FAILED(result)) return result;
   ComPtr<IPersistFile> file;
   if (FAILED(result = link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return result;
-  if (FAILED(result = link->SetPath(targetPath)) || FAILED(result = link->SetDescription(description))) return result;
-  WCHAR widePath[MAX_PATH];
-  ZeroMemory(widePath, sizeof widePath);
-  // A path that does not convert whole would save the link somewhere else,
-  // or nowhere the caller asked for; it is not saved at all.
-  if (MultiByteToWideChar(CP_ACP, 0, linkPath, -1, widePath, MAX_PATH) == 0) return HRESULT_FROM_WIN32(GetLastError());
-  return file->Save(widePath, TRUE);
+  if (FAILED(result = link->SetPath(targetPath)) || FAILED(result = link->SetDescription(WideText(description))))
+    return result;
+  return file->Save(linkPath, TRUE);
 }
 
 }  // namespace winsvc

@@ -1,29 +1,13 @@
 // The folder picker, apart from the other shell services: it needs COM, which
 // the tray program, using the others, must not import.
-#include "winsvc/code_page.h"
 #include "winsvc/scoped.h"
 #include "winsvc/shell.h"
 #include "winsvc/text.h"
 
 namespace winsvc {
 
-namespace {
-
-FolderPickResult ToSystemPath(const wchar_t* widePath, char (&path)[MAX_PATH]) {
-  switch (ConvertWide(widePath, SystemCodePage(), path, sizeof path)) {
-    case TEXT_CONVERTED:
-      break;
-    case TEXT_NO_FORM:
-      return FOLDER_PICK_NO_FORM;
-    case TEXT_TOO_LONG:
-      return FOLDER_PICK_TOO_LONG;
-  }
-  return FOLDER_PICKED;
-}
-
-}  // namespace
-
-FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data, char (&path)[MAX_PATH]) {
+FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback, LPARAM data,
+                            wchar_t (&path)[MAX_PATH]) {
   ZeroMemory(path, sizeof path);
   // The picker's documentation asks for COM on its thread. A thread that has
   // it already keeps it as it was.
@@ -41,9 +25,9 @@ FolderPickResult PickFolder(HWND owner, const char* title, BFFCALLBACK callback,
   browse.lParam = data;
   item.Adopt(SHBrowseForFolderW(&browse));
   if (item.Get() == NULL) return FOLDER_PICK_CANCELLED;
-  wchar_t widePath[MAX_PATH] = {};
-  if (!SHGetPathFromIDListW(item.Get(), widePath)) return FOLDER_PICKED;
-  return ToSystemPath(widePath, path);
+  // A folder with no file-system path leaves the buffer empty.
+  if (!SHGetPathFromIDListW(item.Get(), path)) ZeroMemory(path, sizeof path);
+  return FOLDER_PICKED;
 }
 
 }  // namespace winsvc

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "common/utf16.h"
+
 namespace winsvc {
 
 namespace {
@@ -43,33 +45,41 @@ WideText::WideText(const char* text, UINT codePage) : complete_(true) {
   }
 }
 
-WideText::WideText(const char* text, const SystemTextRuns& runs) : complete_(true) {
+WideText::WideText(const char* text, const Utf16Runs& runs) : complete_(true) {
   text_.Get()[0] = L'\0';
   if (text == nullptr) return;
   const size_t total = strlen(text);
-  // Each part from its own code page: the programs' text up to a run, the
-  // run from the system's, and so on; then the terminator.
-  auto each = [&](auto convert) {
+  // The programs' bytes up to a run, the run as it is, and so on; then the
+  // terminator. A run said to stand past the end, or before the one ahead
+  // of it, stands where the text has got to.
+  auto each = [&](auto convert, auto copy) {
     int length = 0;
     size_t at = 0;
-    for (size_t i = 0; i < runs.count && at < total; ++i) {
-      const size_t start = runs.runs[i].start < at ? at : runs.runs[i].start < total ? runs.runs[i].start : total;
-      const size_t end = start + runs.runs[i].length < total ? start + runs.runs[i].length : total;
-      length += convert(text + at, static_cast<int>(start - at), kTextCodePage, length);
-      length += convert(text + start, static_cast<int>(end - start), CP_ACP, length);
-      at = end;
+    for (size_t i = 0; i < runs.count; ++i) {
+      const size_t start = runs.runs[i].at < at ? at : runs.runs[i].at < total ? runs.runs[i].at : total;
+      length += convert(text + at, static_cast<int>(start - at), length);
+      length += copy(runs.runs[i].text, static_cast<int>(runs.runs[i].length), length);
+      at = start;
     }
-    length += convert(text + at, static_cast<int>(total - at), kTextCodePage, length);
+    length += convert(text + at, static_cast<int>(total - at), length);
     return length + 1;
   };
   const int length =
-      each([&](const char* part, int bytes, UINT codePage, int) { return Convert(part, bytes, codePage, nullptr, 0); });
+      each([&](const char* part, int bytes, int) { return Convert(part, bytes, kTextCodePage, nullptr, 0); },
+           [](const char16_t*, int units, int) { return units; });
   text_.Reserve(static_cast<size_t>(length));
   complete_ = true;
-  const int written = each([&](const char* part, int bytes, UINT codePage, int at) {
-    return Convert(part, bytes, codePage, text_.Get() + at, length - 1 - at);
-  });
-  text_.Get()[written == length ? length - 1 : 0] = L'\0';
+  wchar_t* out = text_.Get();
+  const auto convert = [&](const char* part, int bytes, int at) {
+    return Convert(part, bytes, kTextCodePage, out + at, length - 1 - at);
+  };
+  const auto copy = [&](const char16_t* run, int units, int at) {
+    if (units > length - 1 - at) units = length - 1 - at;
+    if (units > 0) CopyMemory(out + at, AsWide(run), units * sizeof(wchar_t));
+    return units;
+  };
+  const int written = each(convert, copy);
+  out[written == length ? length - 1 : 0] = L'\0';
   if (written != length) complete_ = false;
 }
 
@@ -91,31 +101,13 @@ int WideText::Convert(const char* text, int length, UINT codePage, wchar_t* out,
 }
 
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {
-  return ConvertWide(text, codePage, buffer, size) == TEXT_CONVERTED;
-}
-
-Conversion ConvertWide(const wchar_t* text, UINT codePage, char* buffer, int size) {
   memset(buffer, 0, size);
   bool exact = true;
   const int needed = ByteLength(text, -1, codePage, &exact);
-  if (!exact || needed <= 0) return TEXT_NO_FORM;
-  if (needed > size) return TEXT_TOO_LONG;
-  if (WideCharToMultiByte(codePage, 0, text, -1, buffer, size, nullptr, nullptr) == needed) return TEXT_CONVERTED;
+  if (!exact || needed <= 0 || needed > size) return false;
+  if (WideCharToMultiByte(codePage, 0, text, -1, buffer, size, nullptr, nullptr) == needed) return true;
   memset(buffer, 0, size);
-  return TEXT_NO_FORM;
-}
-
-Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int size) {
-  memset(buffer, 0, size);
-  if (from == to) {
-    const size_t length = strlen(text);
-    if (length >= static_cast<size_t>(size)) return TEXT_TOO_LONG;
-    memcpy(buffer, text, length);
-    return TEXT_CONVERTED;
-  }
-  const WideText wide(text, from);
-  if (!wide.complete()) return TEXT_NO_FORM;
-  return ConvertWide(wide, to, buffer, size);
+  return false;
 }
 
 void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size) {

@@ -2,8 +2,8 @@
 // conversion. The programs keep their texts as code page 932 bytes whatever
 // the system's code page; Windows is told that code page by name, never left
 // to guess with CP_ACP, and is handed UTF-16 through the W functions. Paths
-// stay in the system's code page, as the A file functions take them; a path
-// shown inside a message is marked as such (SystemTextRuns).
+// are UTF-16 from end to end and never pass through bytes; a path shown inside
+// a message stands beside the bytes as a run of its own (Utf16Runs).
 #pragma once
 #include <windows.h>
 
@@ -20,8 +20,9 @@ constexpr UINT kTextCodePage = 932;
 class WideText {
  public:
   explicit WideText(const char* text, UINT codePage = kTextCodePage);
-  // A text in kTextCodePage whose runs are in the system's code page.
-  WideText(const char* text, const SystemTextRuns& runs);
+  // A text in kTextCodePage with the UTF-16 runs put in at their byte
+  // offsets, as they are.
+  WideText(const char* text, const Utf16Runs& runs);
   WideText(const WideText&) = delete;
   WideText& operator=(const WideText&) = delete;
 
@@ -40,25 +41,11 @@ class WideText {
   bool complete_;
 };
 
-// Writes a UTF-16 text into a zeroed byte buffer in a code page. False, with
-// the buffer left empty, when it does not fit or a character has no form in
-// that code page (a folder named so could not be reached by the A functions).
+// Writes a UTF-16 text into a zeroed byte buffer in a code page, whole or
+// not at all. False, with the buffer left empty, when it does not fit or a
+// character has no exact form in that code page (a best-fit stand-in would
+// be another text).
 bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
-
-enum Conversion {
-  TEXT_CONVERTED,
-  TEXT_NO_FORM,   // a byte had no character in the first code page, or a
-                  // character no form in the second
-  TEXT_TOO_LONG,  // the result did not fit the buffer
-};
-
-// ToBytes, saying why a text was refused.
-Conversion ConvertWide(const wchar_t* text, UINT codePage, char* buffer, int size);
-
-// A byte string in one code page written into a zeroed buffer in another,
-// through UTF-16, whole or not at all; the buffer is left empty unless
-// converted. Between a code page and itself the bytes are copied as they are.
-Conversion ConvertText(const char* text, UINT from, UINT to, char* buffer, int size);
 
 // Writes a UTF-16 text for people to read into a zeroed byte buffer in a code
 // page, never failing: a character without a form takes the code page's

@@ -4,18 +4,17 @@
 #pragma once
 #include <stddef.h>
 
-#include "common/char_rule.h"
 #include "installer/core/rules.h"
 
 namespace install {
 
-// The byte lengths of the entry's leading parts, shortest first: one for
+// The unit lengths of the entry's leading parts, shortest first: one for
 // every folder on its way and, last, the whole entry. Separators are
-// backslashes and slashes, stepping over the characters of the rule; an empty
-// part adds nothing. Returns how many lengths were written.
-size_t EntryPartEnds(const CharRule& rule, const char* entry, size_t (&ends)[kEntrySize]);
+// backslashes and slashes; an empty part adds nothing. Returns how many
+// lengths were written.
+size_t EntryPartEnds(const char16_t* entry, size_t (&ends)[kEntrySize]);
 
 // True when the entry's last part is fileName, an ASCII name, in any case.
-bool EntryNamesFile(const CharRule& rule, const char* entry, const char* fileName);
+bool EntryNamesFile(const char16_t* entry, const char* asciiFileName);
 
 }  // namespace install

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/utf16.h"
 #include "installer/core/texts.h"
 
 namespace install {
@@ -21,8 +22,6 @@ const char* FailureLabel(FailureKind kind) {
       return texts::kFailedTargetEmpty;
     case FAILED_TARGET_TOO_LONG:
       return texts::kFailedTargetTooLong;
-    case FAILED_TARGET_NOT_IN_CODE_PAGE:
-      return texts::kFailedTargetNotInCodePage;
     case FAILED_TARGET_NOT_CREATED:
       return texts::kFailedTargetNotCreated;
     case FAILED_TARGET_IS_LINK:
@@ -59,22 +58,35 @@ const char* FailureLabel(FailureKind kind) {
   return "";
 }
 
-FailureReport::FailureReport() : length_(0), count_(0), cut_(false) {
+FailureReport::FailureReport() : length_(0), roomUsed_(0), count_(0), cut_(false) {
   memset(text_, 0, sizeof text_);
+  memset(room_, 0, sizeof room_);
   Append(texts::kFailedHeading);
   Append(kLineBreak);
 }
 
-void FailureReport::Add(FailureKind kind, const char* subject, const char* cause) {
+void FailureReport::Add(FailureKind kind, const char* subject932, const char* cause) {
+  AddLine(kind, subject932, u"", cause);
+}
+
+void FailureReport::Add(FailureKind kind, const char16_t* subject, const char* cause) {
+  AddLine(kind, "", subject, cause);
+}
+
+void FailureReport::AddLine(FailureKind kind, const char* subject932, const char16_t* subject, const char* cause) {
   ++count_;
   if (cut_) return;
   const char* label = FailureLabel(kind);
-  const size_t lineLength = strlen(kLineBreak) + strlen(label) + (subject[0] ? strlen(kColon) + strlen(subject) : 0) +
+  const size_t subjectUnits = Utf16Length(subject);
+  const bool named = subject932[0] != '\0' || subjectUnits > 0;
+  const size_t lineLength = strlen(kLineBreak) + strlen(label) + (named ? strlen(kColon) + strlen(subject932) : 0) +
                             (cause[0] ? strlen(kCauseOpen) + strlen(cause) + strlen(kCauseClose) : 0);
   // Room is kept for the closing line, so that a cut never goes unsaid; a
-  // subject that could not be marked would show as the wrong characters.
+  // subject that could not be kept whole and marked would show wrong.
   const size_t reserve = strlen(kLineBreak) + strlen(texts::kFailedMore) + 1;
-  if (length_ + lineLength + reserve > kTextSize || (subject[0] && paths_.count == SystemTextRuns::kCapacity)) {
+  const bool subjectFits =
+      subjectUnits == 0 || (subjectUnits <= kSubjectRoom - roomUsed_ && subjects_.count < Utf16Runs::kCapacity);
+  if (length_ + lineLength + reserve > kTextSize || !subjectFits) {
     cut_ = true;
     Append(kLineBreak);
     Append(texts::kFailedMore);
@@ -82,10 +94,15 @@ void FailureReport::Add(FailureKind kind, const char* subject, const char* cause
   }
   Append(kLineBreak);
   Append(label);
-  if (subject[0]) {
+  if (named) {
     Append(kColon);
-    paths_.Add(length_, strlen(subject));
-    Append(subject);
+    Append(subject932);
+    if (subjectUnits > 0) {
+      char16_t* kept = room_ + roomUsed_;
+      memcpy(kept, subject, subjectUnits * sizeof subject[0]);
+      roomUsed_ += subjectUnits;
+      subjects_.Add(length_, kept, subjectUnits);
+    }
   }
   if (cause[0]) {
     Append(kCauseOpen);

@@ -2,50 +2,54 @@
 
 #include <string.h>
 
+#include "common/utf16.h"
 #include "installer/core/texts.h"
 
 namespace install {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-bool IsDeviceName(const CharRule& rule, const char* part, size_t length) {
+char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool IsPortNumber(char16_t c) {
+  // Windows takes the ports by any digit, 0 included, and by the superscript
+  // digits one to three; the other superscripts (U+2070 on) name files.
+  return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3';
+}
+
+bool StartsWithName(const char16_t* part, const char* name) {
+  for (size_t i = 0; i < 3; ++i)
+    if (UpperAscii(part[i]) != static_cast<char16_t>(name[i])) return false;
+  return true;
+}
+
+bool IsDeviceName(const char16_t* part, size_t length) {
   // The base name counts, whatever extension follows: "nul.txt" is the
   // device too, and so is "nul .txt", the blanks before the dot dropped.
   size_t base = 0;
-  while (base < length && part[base] != '.') ++base;
-  while (base > 0 && part[base - 1] == ' ') --base;
-  if (base < 3) return false;
-  char upper[4] = {};
-  for (size_t i = 0; i < 3; ++i) {
-    const char c = part[i];
-    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  while (base < length && part[base] != u'.') ++base;
+  while (base > 0 && part[base - 1] == u' ') --base;
   if (base == 3)
-    return strcmp(upper, "CON") == 0 || strcmp(upper, "PRN") == 0 || strcmp(upper, "AUX") == 0 ||
-           strcmp(upper, "NUL") == 0;
-  if (strcmp(upper, "COM") != 0 && strcmp(upper, "LPT") != 0) return false;
-  // Windows takes the ports by any digit, 0 included, and by the
-  // superscript digits one to three in whatever bytes the code page gives
-  // them; where it has none, those bytes are other characters (half-width
-  // katakana in code page 932) and name a file.
-  if (base == 4 && part[3] >= '0' && part[3] <= '9') return true;
-  return rule.IsSuperscriptDigit(part + 3, base - 3);
+    return StartsWithName(part, "CON") || StartsWithName(part, "PRN") || StartsWithName(part, "AUX") ||
+           StartsWithName(part, "NUL");
+  if (base == 4) return (StartsWithName(part, "COM") || StartsWithName(part, "LPT")) && IsPortNumber(part[3]);
+  return false;
 }
 
-bool IsDotsAndBlanks(const char* part, size_t length) {
+bool IsDotsAndBlanks(const char16_t* part, size_t length) {
   if (length == 0) return false;
   for (size_t i = 0; i < length; ++i)
-    if (part[i] != '.' && part[i] != ' ') return false;
+    if (part[i] != u'.' && part[i] != u' ') return false;
   return true;
 }
 
 }  // namespace
 
-bool EndsWithBackslash(const CharRule& rule, const char* text) {
-  const char* last = rule.LastChar(text);
-  return last != NULL && rule.CharLength(last) == 1 && *last == '\\';
+bool EndsWithBackslash(const char16_t* text) {
+  const size_t length = Utf16Length(text);
+  return length > 0 && text[length - 1] == u'\\';
 }
 
 void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSize]) {
@@ -80,48 +84,44 @@ ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window) 
   return origin;
 }
 
-bool IsAbsoluteFolder(const char* text) {
-  if (text[0] == '\\' && text[1] == '\\') return true;
-  const bool letter = (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z');
-  return letter && text[1] == ':' && IsSeparator(text[2]);
+bool IsAbsoluteFolder(const char16_t* text) {
+  if (text[0] == u'\\' && text[1] == u'\\') return true;
+  const bool letter = (text[0] >= u'A' && text[0] <= u'Z') || (text[0] >= u'a' && text[0] <= u'z');
+  return letter && text[1] == u':' && IsSeparator(text[2]);
 }
 
-bool IsRelativeToCurrentDirectory(const char* text) {
-  return text[0] != '\0' && !IsSeparator(text[0]) && text[1] != ':';
+bool IsRelativeToCurrentDirectory(const char16_t* text) {
+  return text[0] != u'\0' && !IsSeparator(text[0]) && text[1] != u':';
 }
 
 namespace {
 
-bool EndsPartOfName(char c) { return c == ' ' || c == '.'; }
+bool EndsPartOfName(char16_t c) { return c == u' ' || c == u'.'; }
 
 // Drops the blanks and full stops each part of path ends in, from start on;
-// false, leaving path as it was, when a part had nothing else. Only whole
-// characters go: in a double-byte code page a blank may be a second byte.
-bool TrimParts(const CharRule& rule, char (&path)[kPathSize], size_t start) {
-  char trimmed[kPathSize] = {};
-  memcpy(trimmed, path, start);
+// false, leaving path as it was, when a part had nothing else.
+bool TrimParts(char16_t (&path)[kPathSize], size_t start) {
+  char16_t trimmed[kPathSize] = {};
+  for (size_t i = 0; i < start; ++i) trimmed[i] = path[i];
   size_t length = start;
-  const char* part = path + start;
-  size_t kept = 0;  // the part's bytes up to its last character that stays
-  for (const char* p = part;;) {
-    const size_t step = rule.CharLength(p);
-    const bool end = *p == '\0';
-    if (!end && !(step == 1 && *p == '\\')) {
-      p += step;
-      if (step > 1 || !EndsPartOfName(p[-1])) kept = static_cast<size_t>(p - part);
+  size_t part = start;
+  size_t kept = 0;  // the part's units up to its last one that stays
+  for (size_t p = start;; ++p) {
+    const bool end = path[p] == u'\0';
+    if (!end && path[p] != u'\\') {
+      if (!EndsPartOfName(path[p])) kept = p + 1 - part;
       continue;
     }
-    const size_t partLength = static_cast<size_t>(p - part);
+    const size_t partLength = p - part;
     // "." and "..", which the system resolves, stay as they are.
-    const bool dots = (partLength == 1 && part[0] == '.') || (partLength == 2 && part[0] == '.' && part[1] == '.');
+    const bool dots =
+        (partLength == 1 && path[part] == u'.') || (partLength == 2 && path[part] == u'.' && path[part + 1] == u'.');
     if (dots) kept = partLength;
     if (partLength > 0 && kept == 0) return false;
-    memcpy(trimmed + length, part, kept);
-    length += kept;
+    for (size_t i = 0; i < kept; ++i) trimmed[length++] = path[part + i];
     if (end) break;
-    trimmed[length++] = '\\';
-    p += step;
-    part = p;
+    trimmed[length++] = u'\\';
+    part = p + 1;
     kept = 0;
   }
   memcpy(path, trimmed, sizeof path);
@@ -130,67 +130,59 @@ bool TrimParts(const CharRule& rule, char (&path)[kPathSize], size_t start) {
 
 }  // namespace
 
-TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, AbsolutePathMaker& absolute,
-                                 TargetPath& target) {
+TargetResult NormaliseTargetPath(const char16_t* folderText, AbsolutePathMaker& absolute, TargetPath& target) {
   memset(&target, 0, sizeof target);
-  const size_t textLength = strlen(folderText);
+  const size_t textLength = Utf16Length(folderText);
   if (textLength == 0) return TARGET_EMPTY;
   if (textLength > kMaxPathLength) return TARGET_TOO_LONG;
 
   if (IsAbsoluteFolder(folderText)) {
-    if (folderText[0] == '\\') target.start = 2;
-    memcpy(target.path, folderText, textLength);
+    if (folderText[0] == u'\\') target.start = 2;
+    memcpy(target.path, folderText, textLength * sizeof folderText[0]);
   } else {
     // Taken as typed, a relative folder would also reach the shortcuts as a
     // relative target, read against wherever each link is started from.
-    char full[kPathSize] = {};
+    char16_t full[kPathSize] = {};
     if (!absolute.MakeAbsolute(folderText, full)) return TARGET_TOO_LONG;
-    full[kMaxPathLength] = '\0';
-    if (full[0] == '\0') return TARGET_EMPTY;
+    // A form that fills the buffer without its zero did not fit; cut, it
+    // would name another folder.
+    if (full[kMaxPathLength] != u'\0') return TARGET_TOO_LONG;
+    if (full[0] == u'\0') return TARGET_EMPTY;
     memcpy(target.path, full, sizeof full);
-    if (full[0] == '\\' && full[1] == '\\') target.start = 2;
+    if (full[0] == u'\\' && full[1] == u'\\') target.start = 2;
   }
 
-  // A character split by a cut would take the appended backslash as one of
-  // its bytes, and the files would land beside the folder, not in it.
-  size_t length = rule.WholeLength(target.path);
-  memset(target.path + length, 0, sizeof target.path - length);
-  if (!TrimParts(rule, target.path, static_cast<size_t>(target.start))) {
+  if (!TrimParts(target.path, static_cast<size_t>(target.start))) {
     memset(&target, 0, sizeof target);
     return TARGET_BLANK_PART;
   }
-  length = strlen(target.path);
+  size_t length = Utf16Length(target.path);
   if (length == 0) {
     memset(&target, 0, sizeof target);
     return TARGET_EMPTY;
   }
-  if (!EndsWithBackslash(rule, target.path)) {
+  if (!EndsWithBackslash(target.path)) {
     if (length >= kMaxPathLength) {
       memset(&target, 0, sizeof target);
       return TARGET_TOO_LONG;
     }
-    target.path[length++] = '\\';
+    target.path[length++] = u'\\';
   }
   target.length = static_cast<int32_t>(length);
   return TARGET_OK;
 }
 
-void MarkFolderChain(const CharRule& rule, const TargetPath& target, bool (&separator)[kPathSize]) {
+void MarkFolderChain(const TargetPath& target, bool (&separator)[kPathSize]) {
   memset(separator, 0, sizeof separator);
-  // The start index is 0 or 2, after two single-byte backslashes, so it is a
-  // character boundary.
-  for (int32_t i = target.start; i < target.length && i < static_cast<int32_t>(kPathSize);) {
-    const size_t step = rule.CharLength(target.path + i);
-    if (step == 1 && target.path[i] == '\\') separator[i] = true;
-    i += static_cast<int32_t>(step);
-  }
+  for (int32_t i = target.start; i < target.length && i < static_cast<int32_t>(kPathSize); ++i)
+    if (target.path[i] == u'\\') separator[i] = true;
 }
 
-void FormFolderPrefix(const TargetPath& target, int32_t length, char (&prefix)[kPathSize]) {
+void FormFolderPrefix(const TargetPath& target, int32_t length, char16_t (&prefix)[kPathSize]) {
   memset(prefix, 0, sizeof prefix);
   if (length <= 0) return;
   if (length > target.length) length = target.length;
-  memcpy(prefix, target.path, static_cast<size_t>(length));
+  memcpy(prefix, target.path, static_cast<size_t>(length) * sizeof prefix[0]);
 }
 
 int32_t ProgressStep(int32_t pathLength, int32_t files, int32_t desktop, int32_t startup) {
@@ -209,65 +201,61 @@ bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]) {
   return true;
 }
 
-bool IsEntryInsideTarget(const CharRule& rule, const char* entry) {
+bool IsEntryInsideTarget(const char16_t* entry) {
   if (IsSeparator(entry[0])) return false;
-  const char* part = entry;
-  for (const char* p = entry;; p += rule.CharLength(p)) {
-    const bool single = rule.CharLength(p) == 1;
-    if (single && *p == ':') return false;
-    if (*p == '\0' || (single && IsSeparator(*p))) {
+  const char16_t* part = entry;
+  for (const char16_t* p = entry;; ++p) {
+    if (*p == u':') return false;
+    if (*p == u'\0' || IsSeparator(*p)) {
       const size_t length = static_cast<size_t>(p - part);
-      if (IsDotsAndBlanks(part, length) || IsDeviceName(rule, part, length)) return false;
-      if (*p == '\0') return true;
+      if (IsDotsAndBlanks(part, length) || IsDeviceName(part, length)) return false;
+      if (*p == u'\0') return true;
       part = p + 1;
     }
   }
 }
 
-bool JoinPath(const char* folder, const char* name, char (&path)[kPathSize]) {
+bool JoinPath(const char16_t* folder, const char16_t* name, char16_t (&path)[kPathSize]) {
   memset(path, 0, sizeof path);
-  const size_t folderLength = strlen(folder);
-  const size_t nameLength = strlen(name);
+  const size_t folderLength = Utf16Length(folder);
+  const size_t nameLength = Utf16Length(name);
   if (folderLength > kMaxPathLength || nameLength > kMaxPathLength - folderLength) return false;
-  memcpy(path, folder, folderLength);
-  memcpy(path + folderLength, name, nameLength);
+  memcpy(path, folder, folderLength * sizeof path[0]);
+  memcpy(path + folderLength, name, nameLength * sizeof path[0]);
   return true;
 }
 
-void RemoveLastExtension(const CharRule& rule, char* name) {
-  char* dot = NULL;
-  for (char* p = name; *p; p += rule.CharLength(p)) {
-    if (rule.CharLength(p) > 1) continue;
-    if (*p == '\\' || *p == ' ')
+void RemoveLastExtension(char16_t* name) {
+  char16_t* dot = NULL;
+  for (char16_t* p = name; *p; ++p) {
+    if (*p == u'\\' || *p == u' ')
       dot = NULL;
-    else if (*p == '.')
+    else if (*p == u'.')
       dot = p;
   }
-  if (dot) *dot = '\0';
+  if (dot) *dot = u'\0';
 }
 
-ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder, const char* entry,
+ShortcutResult FormShortcut(const char16_t* targetPath, const char16_t* specialFolder, const char16_t* entry,
                             ShortcutPaths& paths) {
   memset(&paths, 0, sizeof paths);
-  if (specialFolder[0] == '\0') return SHORTCUT_NO_FOLDER;
+  if (specialFolder[0] == u'\0') return SHORTCUT_NO_FOLDER;
 
-  char folder[kPathSize] = {};
-  const size_t folderLength = strlen(specialFolder);
+  char16_t folder[kPathSize] = {};
+  const size_t folderLength = Utf16Length(specialFolder);
   if (folderLength > kMaxPathLength) return SHORTCUT_TOO_LONG;
-  memcpy(folder, specialFolder, folderLength);
-  if (!EndsWithBackslash(rule, folder)) {
+  memcpy(folder, specialFolder, folderLength * sizeof folder[0]);
+  if (!EndsWithBackslash(folder)) {
     if (folderLength >= kMaxPathLength) return SHORTCUT_TOO_LONG;
-    folder[folderLength] = '\\';
+    folder[folderLength] = u'\\';
   }
 
-  char name[kPathSize] = {};
-  const size_t entryLength = strlen(entry);
-  if (entryLength > kMaxPathLength) return SHORTCUT_TOO_LONG;
-  memcpy(name, entry, entryLength);
-  RemoveLastExtension(rule, name);
+  char16_t name[kPathSize] = {};
+  if (!CopyUtf16(entry, name)) return SHORTCUT_TOO_LONG;
+  RemoveLastExtension(name);
 
-  const char kLinkExtension[] = ".lnk";
-  char linkName[kPathSize] = {};
+  const char16_t kLinkExtension[] = u".lnk";
+  char16_t linkName[kPathSize] = {};
   if (!JoinPath(name, kLinkExtension, linkName) || !JoinPath(folder, linkName, paths.linkPath) ||
       !JoinPath(targetPath, entry, paths.linkTarget)) {
     memset(&paths, 0, sizeof paths);

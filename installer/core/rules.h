@@ -1,9 +1,11 @@
 // The installer's rules that need no window system: the caption, the first
 // state of the check boxes, the centring arithmetic, the target path and its
 // folder chain, the progress step, entry keys and the paths of a shortcut.
-// Texts are byte strings: the description's in code page 932, paths in the
-// system's code page. Every rule that walks a text by characters is given the
-// text's character rule. Every size counts bytes and includes the
+// Paths are UTF-16, as Windows holds them, so that any folder name works
+// whatever the system's code page; a separator is never part of another
+// unit, so the rules walk them unit by unit. The description's own texts
+// (the product name) stay code page 932 bytes. Every path size counts UTF-16
+// units, as Windows does without the long-path prefix, and includes the
 // terminating zero.
 #pragma once
 #include <stddef.h>
@@ -13,21 +15,21 @@
 
 namespace install {
 
-// Paths: 259 bytes and the terminating zero.
+// Paths: 259 units and the terminating zero.
 const size_t kPathSize = 260;
 const size_t kMaxPathLength = kPathSize - 1;
-// An entry of the description: 31 bytes and the zero.
+// An entry of the description: 31 bytes of code page 932 and the zero, as
+// read; converted, it never takes more units than it had bytes.
 const size_t kEntrySize = 32;
 // An entry's key: three digits and the zero, so at most 999 entries.
 const size_t kEntryKeySize = 4;
 const int32_t kMaxEntries = 999;
 
-// True when the text's last character is a backslash, stepping over
-// multi-byte characters so that a second byte 0x5C does not count.
-bool EndsWithBackslash(const CharRule& rule, const char* text);
+bool EndsWithBackslash(const char16_t* text);
 
-// The product name followed by the fixed suffix. A name too long for both to
-// fit is cut at a character boundary, so that the suffix always shows.
+// The product name (code page 932 bytes) followed by the fixed suffix. A name
+// too long for both to fit is cut at a character boundary, so that the
+// suffix always shows.
 void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSize]);
 
 // A check box starts checked unless its section's count is 0; a disabled box
@@ -47,23 +49,23 @@ ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window);
 // The absolute form of a relative folder text, against the current directory.
 class AbsolutePathMaker {
  public:
-  // False when it cannot be formed within kPathSize bytes.
-  virtual bool MakeAbsolute(const char* text, char (&absolute)[kPathSize]) = 0;
+  // False when it cannot be formed within kPathSize units.
+  virtual bool MakeAbsolute(const char16_t* text, char16_t (&absolute)[kPathSize]) = 0;
 
  protected:
   ~AbsolutePathMaker() {}
 };
 
 struct TargetPath {
-  char path[kPathSize];  // ends in a backslash
-  int32_t start;         // 2 for a network path, else 0: where the folder walk begins
-  int32_t length;        // bytes, the trailing backslash included
+  char16_t path[kPathSize];  // ends in a backslash
+  int32_t start;             // 2 for a network path, else 0: where the folder walk begins
+  int32_t length;            // units, the trailing backslash included
 };
 
 enum TargetResult {
   TARGET_OK,
   TARGET_EMPTY,       // no folder text, or one whose absolute form is empty
-  TARGET_TOO_LONG,    // over 259 bytes, or no room left for the trailing backslash
+  TARGET_TOO_LONG,    // over 259 units, or no room left for the trailing backslash
   TARGET_BLANK_PART,  // a part of nothing but full stops and blanks, which names no folder
 };
 
@@ -75,24 +77,23 @@ enum TargetResult {
 // made; "." and ".." stay, for Windows resolves them. A backslash is appended
 // when the last character is not one. A text that does not fit is refused,
 // never cut.
-TargetResult NormaliseTargetPath(const CharRule& rule, const char* folderText, AbsolutePathMaker& absolute,
-                                 TargetPath& target);
+TargetResult NormaliseTargetPath(const char16_t* folderText, AbsolutePathMaker& absolute, TargetPath& target);
 
 // True for a folder text that names its place without the current directory
 // or drive: a network path, or a drive letter, a colon and a separator.
-bool IsAbsoluteFolder(const char* text);
+bool IsAbsoluteFolder(const char16_t* text);
 
 // True for a folder text that starts from the current directory: neither a
 // separator nor a drive's colon comes first. The empty text names nothing.
-bool IsRelativeToCurrentDirectory(const char* text);
+bool IsRelativeToCurrentDirectory(const char16_t* text);
 
-// Marks the byte positions of the folder walk at which a folder is created:
-// the backslashes from the start index on, stepping over multi-byte
-// characters. The prefix before each marked position names the folder.
-void MarkFolderChain(const CharRule& rule, const TargetPath& target, bool (&separator)[kPathSize]);
+// Marks the positions of the folder walk at which a folder is created: the
+// backslashes from the start index on. The prefix before each marked
+// position names the folder.
+void MarkFolderChain(const TargetPath& target, bool (&separator)[kPathSize]);
 
-// The first length bytes of the target path.
-void FormFolderPrefix(const TargetPath& target, int32_t length, char (&prefix)[kPathSize]);
+// The first length units of the target path.
+void FormFolderPrefix(const TargetPath& target, int32_t length, char16_t (&prefix)[kPathSize]);
 
 // 100 divided by the number of steps of the run; 0 when there are more than
 // 100 steps or, with negative counts, none at all.
@@ -106,21 +107,21 @@ bool FormEntryKey(int32_t n, char (&key)[kEntryKeySize]);
 // subfolders) and, for the files section, the same name in the current
 // directory. True unless it could reach outside them: a drive or stream
 // colon, a leading separator, a part made only of dots and blanks, or a
-// device name (the rule's superscript digits among the ports' numbers). The
-// empty entry passes: it names the folder itself.
-bool IsEntryInsideTarget(const CharRule& rule, const char* entry);
+// device name (the superscript digits one to three among the ports'
+// numbers). The empty entry passes: it names the folder itself.
+bool IsEntryInsideTarget(const char16_t* entry);
 
 // folder (ending in a backslash) followed by name; false, leaving path
 // empty, when it would not fit.
-bool JoinPath(const char* folder, const char* name, char (&path)[kPathSize]);
+bool JoinPath(const char16_t* folder, const char16_t* name, char16_t (&path)[kPathSize]);
 
 // Cuts the last extension of a file name in place, as the shell does: from
 // the last full stop of the last part, unless a blank follows it.
-void RemoveLastExtension(const CharRule& rule, char* name);
+void RemoveLastExtension(char16_t* name);
 
 struct ShortcutPaths {
-  char linkPath[kPathSize];    // special folder, entry without its extension, ".lnk"
-  char linkTarget[kPathSize];  // target path and entry
+  char16_t linkPath[kPathSize];    // special folder, entry without its extension, ".lnk"
+  char16_t linkTarget[kPathSize];  // target path and entry
 };
 
 enum ShortcutResult {
@@ -129,7 +130,7 @@ enum ShortcutResult {
   SHORTCUT_TOO_LONG,   // the link path or the link target would not fit
 };
 
-ShortcutResult FormShortcut(const CharRule& rule, const char* targetPath, const char* specialFolder, const char* entry,
+ShortcutResult FormShortcut(const char16_t* targetPath, const char16_t* specialFolder, const char16_t* entry,
                             ShortcutPaths& paths);
 
 }  // namespace install

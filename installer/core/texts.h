@@ -36,7 +36,6 @@ constexpr char kFailedHeading[] = "次の処理ができませんでした。";
 constexpr char kFailedMore[] = "ほかにもできなかった処理があります。";
 constexpr char kFailedTargetEmpty[] = "インストール先が指定されていません";
 constexpr char kFailedTargetTooLong[] = "インストール先のパスが長すぎます";
-constexpr char kFailedTargetNotInCodePage[] = "インストール先にこのシステムで使えない文字があります";
 constexpr char kFailedTargetNotCreated[] = "インストール先のフォルダを作成できませんでした";
 constexpr char kFailedTargetIsLink[] =
     "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません";
@@ -54,7 +53,7 @@ constexpr char kFailedEntryUnsafe[] = "インストール先の外を指す項�
 constexpr char kFailedTooManyEntries[] = "999番より後の項目は読めません";
 constexpr char kFailedNoSpecialFolder[] = "ショートカットの置き場所が見つかりません";
 constexpr char kFailedLinkNotWritten[] = "ショートカットを作成できませんでした";
-constexpr char kFailedEntryNoForm[] = "この Windows の文字コードで表せない項目は使えません";
+constexpr char kFailedEntryNoForm[] = "文字として読めないバイトを含む項目は使えません";
 // Its subject is setup.exe's own folder, the second place looked in.
 constexpr char kFailedNoDescription[] = "setup.ini が現在のフォルダにも setup.exe のフォルダにもありません";
 constexpr char kFailedTargetBlankPart[] = "インストール先に点や空白だけのフォルダ名があります";
@@ -63,14 +62,11 @@ constexpr char kFailedLinkNoFile[] = "ショートカットの先のファイル
 // What setup.log says after a silent run in which everything succeeded.
 constexpr char kDoneLog[] = "インストールを完了しました。";
 
-// The boxes that refuse a proposed or chosen folder the system's code page
-// cannot hold; the folder field keeps what it had.
+// The box that refuses a proposed folder whose code page 932 bytes are no
+// characters; the folder field stays empty.
 constexpr char kRefusedCaption[] = "インストール先を使えません";
 constexpr char kDefaultPathNoForm[] =
-    "setup.ini の DefaultPath「%s」はこの Windows の文字コードで表せないため使えません。インストール先を指定してください。";
-constexpr char kPickedNoForm[] =
-    "選んだフォルダの名前にはこの Windows の文字コードで表せない文字があるため使えません。";
-constexpr char kPickedTooLong[] = "選んだフォルダのパスが長すぎるため使えません。";
+    "setup.ini の DefaultPath「%s」には文字として読めないバイトがあるため使えません。インストール先を指定してください。";
 
 // Given as the cause when the system has no words for an error code.
 constexpr char kErrorNumber[] = "エラー番号 %d";

@@ -7,7 +7,8 @@
 #include "scheduler/core/schedule.h"
 
 const char kSettingsSection[] = "Morvalen";
-const char kSettingsFileName[] = "Morvalen.ini";
+// Joined to the program's folder as Windows names it, so UTF-16 like it.
+const char16_t kSettingsFileName[] = u"Morvalen.ini";
 
 struct SlotKeys {
   const char* enabled;
@@ -48,9 +49,10 @@ struct SwitchText {
 SwitchText FormatSwitch(TrayState state, TrayState flag);
 
 // The settings path is the executable's folder plus a separator and the
-// file name; the folder comes from a path of at most 259 bytes.
+// file name, in UTF-16 units; the folder comes from a path of at most 259
+// units, as Windows counts them without the long-path prefix.
 const size_t kModulePathSize = 260;
-const size_t kSettingsPathSize = kModulePathSize + sizeof kSettingsFileName;
+const size_t kSettingsPathSize = kModulePathSize + sizeof kSettingsFileName / sizeof kSettingsFileName[0];
 
 enum SettingsPathResult {
   SETTINGS_PATH_OK,

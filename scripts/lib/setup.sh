@@ -5,7 +5,7 @@ MORVALEN_PACKAGES=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-de
   fonts-ipafont-gothic imagemagick clang libclang-rt-14-dev wixl msitools
   python3 osslsigncode openssl)
 
-MORVALEN_LOCALES="ja_JP.UTF-8 fr_FR.UTF-8 zh_CN.UTF-8"
+MORVALEN_LOCALES="ja_JP.UTF-8 fr_FR.UTF-8 zh_CN.UTF-8 hi_IN.UTF-8"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
@@ -30,7 +30,7 @@ ensure_toolchain() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${MORVALEN_PACKAGES[@]}" >/dev/null || return 1
   fi
   # The locales the programs are tested under; each gives Wine its ANSI code
-  # page (932, 1252, 936).
+  # page (932, 1252, 936, and 65001 for a locale that has none of its own).
   local locale missing_locales=
   for locale in $MORVALEN_LOCALES; do
     locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}" || missing_locales="$missing_locales $locale"

@@ -2,10 +2,11 @@
 # one MORVALEN_LOCALE names) and fonts, a warm wineserver, and an X server
 # (the user's display, or Xvfb).
 
-# The ANSI code page Wine takes from a locale.
+# The ANSI code page Wine takes from a locale. A locale Windows gives no ANSI
+# code page, such as Hindi, gets UTF-8 (65001), as Windows' UTF-8 option does.
 locale_codepage() {  # locale_codepage LOCALE
   case "$1" in
-    ja_JP*) echo 932 ;; zh_CN*) echo 936 ;; ko_KR*) echo 949 ;; zh_TW*) echo 950 ;; *) echo 1252 ;;
+    ja_JP*) echo 932 ;; hi_IN*) echo 65001 ;; zh_CN*) echo 936 ;; ko_KR*) echo 949 ;; zh_TW*) echo 950 ;; *) echo 1252 ;;
   esac
 }
 

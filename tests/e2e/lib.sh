@@ -4,7 +4,7 @@
 #   E2E_WORK     scratch folder
 #   E2E_BUILD    the win32 build folder
 #   E2E_CODEPAGE the ANSI code page of the session's locale (LC_ALL): 932, or
-#                1252 or 936 for the scripts that say "# code pages: all"
+#                1252, 936 or 65001 for the scripts that say "# code pages: all"
 # A script may also be run by hand the same way. Other scripts that drive the
 # programs (scripts/endurance) use the helpers with E2E_WORK and E2E_BUILD
 # alone.

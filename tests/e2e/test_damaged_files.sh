@@ -4,9 +4,10 @@
 # duplicate sections and keys, values beyond 32 bits. Each program starts,
 # shows the values the profile reading gives (defaults where a key cannot be
 # read), ends when told, and setup loses no file. How Wine's profile reader
-# takes a byte order mark or a duplicate is its own choice; the tables hold
-# its answers, and the rows where Windows is known to answer otherwise say
-# so in their names.
+# takes a byte order mark or a duplicate is its own choice; Morvalen.ini's
+# table holds its answers, and the rows where Windows is known to answer
+# otherwise say so in their names. setup.exe reads setup.ini itself, by
+# Windows' rules, under any Wine.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -117,10 +118,10 @@ noise | setup_case noise "$suffix" "" "00,00"
   setup_case "1 MB line" "$long_name$suffix" 'C:\App' "00,00"
 { printf '[APP]\r\nName=Many\r\n[FILES]\r\nCount=10000\r\n1=a.txt\r\n2=b.txt\r\n'; many_keys; printf '[DESKTOP]\r\nCount=10000\r\n'; } |
   setup_case "10,000 keys" "Many$suffix" "" "11,00"
-# Wine's reading, as for Morvalen.ini: Windows would miss [APP] on the
-# mark's line and show the caption and folder of an empty description.
+# setup.exe reads its file as Windows does: the mark is no blank, so the
+# first line names no section and [APP] is missed.
 { bom; printf '[APP]\r\nName=Bom\r\nDefaultPath=C:\\Bom\r\n'; files; } |
-  setup_case "UTF-8 BOM, as Wine reads it" "Bom$suffix" 'C:\Bom' "00,00"
+  setup_case "UTF-8 BOM" "$suffix" "" "00,00"
 { printf '[APP]\r\nName=First\r\nName=Second\r\n'; files; printf '[APP]\r\nName=Third\r\n[STARTUP]\r\nCount=1\r\n'; } |
   setup_case "duplicates" "First$suffix" "" "00,11"
 { printf '[APP]\r\nName=Wide\r\n[FILES]\r\nCount=4294967298\r\n1=a.txt\r\n2=b.txt\r\n[DESKTOP]\r\nCount=4294967296\r\n'; } |

@@ -212,17 +212,17 @@ flushed_renames() {  # flushed_renames TRACE: "flushed|UNFLUSHED SOURCE -> DESTI
       return parts[n]
     }
     { ++step }
-    /Call KERNEL32\.CopyFileA\(/ { written[quoted($0, 2)] = step }
-    /Call KERNEL32\.CreateFileA\(/ {
+    /Call KERNEL32\.CopyFileW\(/ { written[quoted($0, 2)] = step }
+    /Call KERNEL32\.CreateFileW\(/ {
       opening = quoted($0, 1)
       disposition = argument($0, 5) + 0
       if (disposition == 1 || disposition == 2) written[opening] = step
     }
-    /Ret  KERNEL32\.CreateFileA\(\)/ { h = $0; sub(/.*retval=/, "", h); sub(/ .*/, "", h); handle[h] = opening }
+    /Ret  KERNEL32\.CreateFileW\(\)/ { h = $0; sub(/.*retval=/, "", h); sub(/ .*/, "", h); handle[h] = opening }
     /Call KERNEL32\.WriteFile\(/ { h = argument($0, 1); written[handle[h]] = step }
     /Call KERNEL32\.FlushFileBuffers\(/ { flushing = handle[argument($0, 1)] }
     /Ret  KERNEL32\.FlushFileBuffers\(\) retval=0*1 / { flushed[flushing] = step }
-    /Call KERNEL32\.MoveFileExA\(/ {
+    /Call KERNEL32\.MoveFileExW\(/ {
       source = quoted($0, 1)
       state = (source in flushed && source in written && flushed[source] > written[source]) ? "flushed" : "UNFLUSHED"
       print state " " source " -> " quoted($0, 2)
@@ -239,6 +239,12 @@ check "Morvalen.exe is renamed into place after a flush" grep -q '^flushed .*~mv
 check "setup.log is renamed into place after a flush" grep -q '^flushed .*~mv[0-9A-F]\{4\} -> .*setup\.log$' "$work/renames.txt"
 check "no rename without its flush" test -z "$(grep -v '^flushed ' "$work/renames.txt")"
 check "the file is in place" cmp -s "$work/relay-target/Morvalen.exe" "$original/Morvalen.exe"
+# setup.ini is read whole, once, by setup.exe itself; no profile function
+# decodes it in the system's code page.
+own_calls() { grep -a -E ' ret=004[0-9a-f]{5}$' "$work/relay.log"; }
+check "setup.ini is opened once in the run" \
+  test "$(own_calls | grep -a -c -i 'Call KERNEL32\.CreateFileW([0-9a-f]* L"[^"]*setup\.ini"')" -eq 1
+check "and never through the profile functions" test "$(grep -a -c 'PrivateProfile' "$work/relay.log")" -eq 0
 remove_links
 
 # --- Morvalen running from the target ---------------------------------------

@@ -1,8 +1,8 @@
 // Arbitrary command lines through setup.exe's parser and arbitrary entries
 // through the guards' part rule: the parser never reads past the line's end
 // and hands back a folder that lies inside the line, right after "/D="; the
-// parts of an entry end in ascending order, each at a real separator or the
-// entry's end, never inside a double-byte character.
+// parts of an entry end in ascending order, each at a separator or the
+// entry's end, and only the program's own name in any case names it.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,7 +20,7 @@ void Require(bool condition) {
   if (!condition) abort();
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 void CheckCommandLine(const uint8_t* data, size_t size) {
   // Two bytes a character, as Windows keeps the line; the zero ends it.
@@ -44,28 +44,34 @@ void CheckCommandLine(const uint8_t* data, size_t size) {
   Require(sw[0] == L'/' && (sw[1] == L'D' || sw[1] == L'd') && sw[2] == L'=');
 }
 
-// Code page 932's lead bytes, written out apart from the product's rule.
-bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 void CheckEntryParts(const uint8_t* data, size_t size) {
-  const std::string entry(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
-  // The character boundaries, walked apart from the rule.
-  std::vector<bool> boundary(entry.size() + 1, false);
-  for (size_t i = 0; i < entry.size();) {
-    boundary[i] = true;
-    i += IsCp932LeadByte(static_cast<unsigned char>(entry[i])) && i + 1 < entry.size() ? 2 : 1;
+  // Two bytes a unit, as the installer holds an entry; the zero ends it.
+  std::u16string entry;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) break;
+    entry += unit;
   }
-  boundary[entry.size()] = true;
   size_t ends[install::kEntrySize];
-  const size_t count = install::EntryPartEnds(CharRule::CodePage932(), entry.c_str(), ends);
+  const size_t count = install::EntryPartEnds(entry.c_str(), ends);
   Require(count <= install::kEntrySize);
   for (size_t i = 0; i < count; ++i) {
-    Require(ends[i] > 0 && ends[i] <= entry.size() && boundary[ends[i]]);
+    Require(ends[i] > 0 && ends[i] <= entry.size());
     Require(i == 0 || ends[i] > ends[i - 1]);
     Require(ends[i] == entry.size() || IsSeparator(entry[ends[i]]));
-    Require(!IsSeparator(entry[ends[i] - 1]) || !boundary[ends[i] - 1]);
+    Require(!IsSeparator(entry[ends[i] - 1]));
   }
-  if (install::EntryNamesFile(CharRule::CodePage932(), entry.c_str(), "Morvalen.exe")) Require(entry.size() >= 12);
+  // The last part, compared apart from the rule: ASCII letters fold, no
+  // other unit does.
+  const size_t last = entry.find_last_of(u"\\/");
+  const std::u16string name = last == std::u16string::npos ? entry : entry.substr(last + 1);
+  const char kFile[] = "Morvalen.exe";
+  bool same = name.size() == strlen(kFile);
+  for (size_t i = 0; same && i < name.size(); ++i)
+    same = LowerAscii(name[i]) == LowerAscii(static_cast<char16_t>(kFile[i]));
+  Require(install::EntryNamesFile(entry.c_str(), kFile) == same);
 }
 
 }  // namespace

@@ -62,6 +62,14 @@ TEST(CharRule, StepsOverWholeCharactersOnly) {
   for (const auto& c : cases) EXPECT_EQ(Steps(c.rule, c.text), c.steps) << c.name;
 }
 
+// How far a walk by whole characters gets, as a cut at a character boundary
+// walks: up to the character the end cut short, if any.
+size_t WholeLength(const CharRule& rule, const char* text) {
+  const char* p = text;
+  while (*p && !rule.IsCutShort(p)) p += rule.CharLength(p);
+  return static_cast<size_t>(p - text);
+}
+
 TEST(CharRule, KnowsACharacterThatTheEndCutShort) {
   const struct {
     const char* name;
@@ -88,18 +96,11 @@ TEST(CharRule, KnowsACharacterThatTheEndCutShort) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.rule.WholeLength(c.text.c_str()), c.wholeLength);
+    EXPECT_EQ(WholeLength(c.rule, c.text.c_str()), c.wholeLength);
     const char* cut = c.text.c_str() + c.wholeLength;
     EXPECT_EQ(*cut != '\0' && c.rule.IsCutShort(cut), c.lastCutShort);
     EXPECT_FALSE(c.rule.IsCutShort(c.text.c_str() + c.text.size())) << "the terminator is whole";
   }
-}
-
-TEST(CharRule, LastCharIsWhereTheWalkEnds) {
-  const std::string text = "a\x83\x5C";
-  EXPECT_EQ(kCp932.LastChar(text.c_str()), text.c_str() + 1);
-  EXPECT_EQ(kSingleByte.LastChar(text.c_str()), text.c_str() + 2);
-  EXPECT_EQ(kCp932.LastChar(""), nullptr);
 }
 
 TEST(CharRule, LeadRangesAsTheSystemReportsThem) {

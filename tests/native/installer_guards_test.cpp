@@ -11,78 +11,87 @@
 
 namespace {
 
-// The entries here are code page 932 texts, as a Japanese system reads them.
-const CharRule kCp932 = CharRule::CodePage932();
+using Text = std::u16string;
 
 TEST(EntryParts, EveryFolderOnTheWayThenTheWholeEntry) {
   const struct {
-    const char* entry;
+    Text entry;
     std::vector<size_t> ends;
   } cases[] = {
-      {"tool.exe", {8}},
-      {"sub\\x.txt", {3, 9}},
-      {"a/b\\c", {1, 3, 5}},
-      // ソ ends in the byte 0x5C, which is no separator.
-      {"\x83\x5C\\x", {2, 4}},
-      {"\x83\x5C\x83\x5C", {4}},
-      {"a\\\\b", {1, 4}},
-      {"a\\", {1}},
-      {"", {}},
-      // A lead byte alone at the end is a character of its own.
-      {"a\\\x83", {1, 3}},
+      {u"tool.exe", {8}},
+      {u"sub\\x.txt", {3, 9}},
+      {u"a/b\\c", {1, 3, 5}},
+      {u"a\\\\b", {1, 4}},
+      {u"a\\", {1}},
+      {u"", {}},
+      // Lengths are units: a surrogate pair counts two.
+      {u"日本\\語.txt", {2, 8}},
+      {u"\U0001F600\\x", {2, 4}},
+      // Units whose bytes are 0x5C or 0x2F, and the full-width solidi, are
+      // no separators.
+      {u"\u5C5C\\x", {1, 3}},
+      {u"\u2F2F\\\uFF3C\uFF0F", {1, 4}},
   };
   for (const auto& c : cases) {
     size_t ends[install::kEntrySize];
-    const size_t count = install::EntryPartEnds(kCp932, c.entry, ends);
-    EXPECT_EQ(std::vector<size_t>(ends, ends + count), c.ends) << c.entry;
+    const size_t count = install::EntryPartEnds(c.entry.c_str(), ends);
+    EXPECT_EQ(std::vector<size_t>(ends, ends + count), c.ends) << c.entry.size();
   }
 }
 
 TEST(EntryParts, AnEntryOfSeparatorsFillsNoMoreThanTheList) {
-  const std::string separators(31, '\\');
-  const std::string parts = [] {
-    std::string text;
-    for (int i = 0; i < 16; ++i) text += "a\\";
+  const Text separators(31, u'\\');
+  const Text parts = [] {
+    Text text;
+    for (int i = 0; i < 16; ++i) text += u"a\\";
     return text;
   }();
   size_t ends[install::kEntrySize];
-  EXPECT_EQ(install::EntryPartEnds(kCp932, separators.c_str(), ends), 0u);
-  EXPECT_EQ(install::EntryPartEnds(kCp932, parts.c_str(), ends), 16u);
+  EXPECT_EQ(install::EntryPartEnds(separators.c_str(), ends), 0u);
+  EXPECT_EQ(install::EntryPartEnds(parts.c_str(), ends), 16u);
   EXPECT_EQ(ends[15], 31u);
+  // More parts than the list holds: it stops full, never past it.
+  Text many;
+  for (int i = 0; i < 40; ++i) many += u"a\\";
+  EXPECT_EQ(install::EntryPartEnds(many.c_str(), ends), install::kEntrySize);
+  EXPECT_EQ(ends[install::kEntrySize - 1], 2 * install::kEntrySize - 1);
 }
 
 TEST(EntryNames, TheLastPartInAnyCase) {
   const struct {
-    const char* entry;
+    Text entry;
     bool names;
   } cases[] = {
-      {"Morvalen.exe", true},
-      {"MORVALEN.EXE", true},
-      {"morvalen.exe", true},
-      {"bin\\Morvalen.exe", true},
-      {"bin/morvalen.exe", true},
-      {"Morvalen.exe\\x", false},
-      {"Morvalen.ex", false},
-      {"Morvalen.exe ", false},
-      {"xMorvalen.exe", false},
-      {"", false},
-      // A second half that looks like a letter is none: in 0x83 0x4D the
-      // 0x4D belongs to a double-byte character and is no "M".
-      {"\x83\x4Dorvalen.exe", false},
+      {u"Morvalen.exe", true},
+      {u"MORVALEN.EXE", true},
+      {u"morvalen.exe", true},
+      {u"bin\\Morvalen.exe", true},
+      {u"bin/morvalen.exe", true},
+      {u"日本語\\Morvalen.exe", true},
+      {u"Morvalen.exe\\x", false},
+      {u"Morvalen.ex", false},
+      {u"Morvalen.exe ", false},
+      {u"xMorvalen.exe", false},
+      {u"", false},
+      // A unit whose low byte is a letter is none: U+014D is no "M", nor
+      // is the full-width Ｍ; only ASCII letters fold.
+      {u"\u014Dorvalen.exe", false},
+      {u"\uFF2Dorvalen.exe", false},
+      {u"Morvalen.\u0165xe", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(install::EntryNamesFile(kCp932, c.entry, texts::kProgramFile), c.names) << c.entry;
+    EXPECT_EQ(install::EntryNamesFile(c.entry.c_str(), texts::kProgramFile), c.names) << c.entry.size();
 }
 
 TEST(Report, ACauseFollowsItsLineInBrackets) {
   install::FailureReport report;
   report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe", "ディスクがいっぱいです。");
   report.Add(install::FAILED_TARGET_NOT_CREATED, "", "アクセスが拒否されました。");
-  report.Add(install::FAILED_FILE_IN_LINK, "sub\\x.txt");
+  report.Add(install::FAILED_FILE_IN_LINK, u"sub\\x.txt", "原因");
   EXPECT_EQ(std::string(report.text()), std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
                                             "：tool.exe（ディスクがいっぱいです。）\r\n" +
                                             texts::kFailedTargetNotCreated + "（アクセスが拒否されました。）\r\n" +
-                                            texts::kFailedFileInLink + "：sub\\x.txt");
+                                            texts::kFailedFileInLink + "：（原因）");
 }
 
 TEST(Report, ALineWithItsCauseIsLeftOutWholeWhenItDoesNotFit) {

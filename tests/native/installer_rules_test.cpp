@@ -4,12 +4,12 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
-#include "tests/native/code_pages.h"
 #include "tests/native/folder_chain.h"
 
 namespace {
@@ -23,6 +23,7 @@ const char kSo[] = "\x83\x5C";
 const char kSoft[] = "\x83\x5C\x83\x74\x83\x67";  // ソフト
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
+using ::Repeat;
 
 TEST(Caption, IsTheNameFollowedByTheSuffix) {
   const struct {
@@ -109,140 +110,168 @@ TEST(Centring, DesktopLeftAndTopAreNotUsedAndExtremesDoNotOverflow) {
 }
 
 // Makes ".\x" absolute against a fixed current directory, or fails.
-using Answers = std::map<std::string, std::string>;
+using Answers = std::map<Text, Text>;
 
 class FakeAbsolute : public install::AbsolutePathMaker {
  public:
-  explicit FakeAbsolute(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {}
-  bool MakeAbsolute(const char* text, char (&absolute)[kPathSize]) override {
+  explicit FakeAbsolute(Answers answers) : answers_(std::move(answers)) {}
+  bool MakeAbsolute(const char16_t* text, char16_t (&absolute)[kPathSize]) override {
     asked.push_back(text);
     memset(absolute, 0, sizeof absolute);
     auto found = answers_.find(text);
-    if (found == answers_.end() || found->second.size() > install::kMaxPathLength) return false;
-    memcpy(absolute, found->second.data(), found->second.size());
+    // A maker may fill its buffer to the last unit and still say it fitted.
+    const size_t room = found != answers_.end() && found->first == u".\\brim" ? kPathSize : install::kMaxPathLength;
+    if (found == answers_.end() || found->second.size() > room) return false;
+    memcpy(absolute, found->second.data(), found->second.size() * sizeof absolute[0]);
     return true;
   }
-  std::vector<std::string> asked;
+  std::vector<Text> asked;
 
  private:
-  std::map<std::string, std::string> answers_;
+  Answers answers_;
 };
 
+// Units whose bytes a walk by bytes would take for a backslash: 屜 is
+// U+5C5C, and the full-width reverse solidus U+FF3C names no folder break.
+const Text kBothBytes = u"\u5C5C";
+const Text kWideBackslash = u"\uFF3C";
+// One character beyond the first plane: a surrogate pair, two units.
+const Text kPair = u"\U0001F600";
+
 TEST(TargetPath, NormalisesByTheRule) {
-  FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"},
-                                {"..\\x\\", "C:\\x\\"},
-                                {".", "C:\\work"},
-                                {"inst", "C:\\work\\inst"},
-                                {"\\top", "C:\\top"},
-                                {"x", "C:\\work\\x"},
-                                {"D:sub", "D:\\d-work\\sub"},
-                                {"C:/a/b", "C:\\a\\b"}});
+  FakeAbsolute absolute(Answers{{u".\\app", u"C:\\work\\app"},
+                                {u"..\\x\\", u"C:\\x\\"},
+                                {u".", u"C:\\work"},
+                                {u"inst", u"C:\\work\\inst"},
+                                {u"\\top", u"C:\\top"},
+                                {u"x", u"C:\\work\\x"},
+                                {u"D:sub", u"D:\\d-work\\sub"},
+                                {u"C:/a/b", u"C:\\a\\b"},
+                                {u"Renée .", u"C:\\Users\\Zoë\\Renée"}});
   const struct {
-    std::string text;
-    std::string path;
+    Text text;
+    Text path;
     int32_t start;
   } cases[] = {
-      {"C:\\Program Files\\App", "C:\\Program Files\\App\\", 0},
-      {"C:\\Program Files\\App\\", "C:\\Program Files\\App\\", 0},
-      {"\\\\srv\\share\\dir", "\\\\srv\\share\\dir\\", 2},
-      {".\\app", "C:\\work\\app\\", 0},
-      {"..\\x\\", "C:\\x\\", 0},
-      {".", "C:\\work\\", 0},
+      {u"C:\\Program Files\\App", u"C:\\Program Files\\App\\", 0},
+      {u"C:\\Program Files\\App\\", u"C:\\Program Files\\App\\", 0},
+      {u"\\\\srv\\share\\dir", u"\\\\srv\\share\\dir\\", 2},
+      {u".\\app", u"C:\\work\\app\\", 0},
+      {u"..\\x\\", u"C:\\x\\", 0},
+      {u".", u"C:\\work\\", 0},
       // Relative to the current directory or drive: made absolute.
-      {"inst", "C:\\work\\inst\\", 0},
-      {"\\top", "C:\\top\\", 0},
-      {"x", "C:\\work\\x\\", 0},
-      {"D:sub", "D:\\d-work\\sub\\", 0},
-      {"C:/a/b", "C:/a/b\\", 0},  // from a drive's root, forward slashes and all
+      {u"inst", u"C:\\work\\inst\\", 0},
+      {u"\\top", u"C:\\top\\", 0},
+      {u"x", u"C:\\work\\x\\", 0},
+      {u"D:sub", u"D:\\d-work\\sub\\", 0},
+      {u"C:/a/b", u"C:/a/b\\", 0},  // from a drive's root, forward slashes and all
       // Each part as Windows names it: without the blanks and full stops it
       // ends in; "." and ".." stay for the system to resolve.
-      {"C:\\x ", "C:\\x\\", 0},
-      {"C:\\x \\", "C:\\x\\", 0},
-      {"C:\\a. .\\b..\\c", "C:\\a\\b\\c\\", 0},
-      {"C:\\a\\..\\b\\.\\c", "C:\\a\\..\\b\\.\\c\\", 0},
-      {"C:\\ lead", "C:\\ lead\\", 0},
-      {"\\\\srv \\share.\\d ", "\\\\srv\\share\\d\\", 2},
-      {std::string("C:\\") + kSo + " .", std::string("C:\\") + kSo + "\\", 0},
-      // The last byte 0x5C is the second half of ソ, not a separator.
-      {std::string("C:\\") + kSo, std::string("C:\\") + kSo + "\\", 0},
-      {std::string("C:\\") + kSo + "\\", std::string("C:\\") + kSo + "\\", 0},
-      // A lead byte cut off from its second half is dropped, so that the
-      // appended backslash stays a separator.
-      {"C:\\App\x8A", "C:\\App\\", 0},
-      {std::string("C:\\") + kSo + "\x83", std::string("C:\\") + kSo + "\\", 0},
+      {u"C:\\x ", u"C:\\x\\", 0},
+      {u"C:\\x \\", u"C:\\x\\", 0},
+      {u"C:\\a. .\\b..\\c", u"C:\\a\\b\\c\\", 0},
+      {u"C:\\a\\..\\b\\.\\c", u"C:\\a\\..\\b\\.\\c\\", 0},
+      {u"C:\\ lead", u"C:\\ lead\\", 0},
+      {u"\\\\srv \\share.\\d ", u"\\\\srv\\share\\d\\", 2},
+      // Names no code page holds whole, as they are; only ASCII blanks and
+      // full stops are dropped, not the ideographic space.
+      {u"C:\\Renée\\Ωmega\\日本語 .", u"C:\\Renée\\Ωmega\\日本語\\", 0},
+      {u"\\\\srv\\共有\\ｶﾀｶﾅ", u"\\\\srv\\共有\\ｶﾀｶﾅ\\", 2},
+      {u"C:\\a\u3000", u"C:\\a\u3000\\", 0},
+      {u"Renée .", u"C:\\Users\\Zoë\\Renée\\", 0},
+      // A unit whose bytes are 0x5C is no separator, and gets its backslash.
+      {u"C:\\" + kBothBytes, u"C:\\" + kBothBytes + u"\\", 0},
+      {u"C:\\" + kWideBackslash, u"C:\\" + kWideBackslash + u"\\", 0},
+      {u"C:\\ソ\\", u"C:\\ソ\\", 0},
+      // A surrogate pair stays whole, blanks after it dropped.
+      {u"C:\\" + kPair, u"C:\\" + kPair + u"\\", 0},
+      {u"C:\\" + kPair + u" .\\x", u"C:\\" + kPair + u"\\x\\", 0},
   };
   for (const auto& c : cases) {
     install::TargetPath target;
-    ASSERT_EQ(install::NormaliseTargetPath(kCp932, c.text.c_str(), absolute, target), install::TARGET_OK) << c.text;
-    EXPECT_EQ(std::string(target.path), c.path) << c.text;
-    EXPECT_EQ(target.length, static_cast<int32_t>(c.path.size())) << c.text;
-    EXPECT_EQ(target.start, c.start) << c.text;
+    ASSERT_EQ(install::NormaliseTargetPath(c.text.c_str(), absolute, target), install::TARGET_OK) << Shown(c.text);
+    EXPECT_EQ(Text(target.path), c.path) << Shown(c.text);
+    EXPECT_EQ(target.length, static_cast<int32_t>(c.path.size())) << Shown(c.text);
+    EXPECT_EQ(target.start, c.start) << Shown(c.text);
   }
   // Only relative texts are made absolute.
-  EXPECT_EQ(absolute.asked, (std::vector<std::string>{".\\app", "..\\x\\", ".", "inst", "\\top", "x", "D:sub"}));
+  const std::vector<Text> relative = {u".\\app", u"..\\x\\", u".", u"inst", u"\\top", u"x", u"D:sub", u"Renée ."};
+  EXPECT_EQ(absolute.asked, relative);
 }
 
 TEST(TargetPath, TheExamplesLengths) {
-  FakeAbsolute absolute(Answers{{".\\app", "C:\\work\\app"}});
+  FakeAbsolute absolute(Answers{{u".\\app", u"C:\\work\\app"}});
   // clang-format off
   const struct {
-    const char* text;
+    const char16_t* text;
     int32_t length;
-  } cases[] = {{"C:\\Program Files\\App", 21}, {"C:\\Program Files\\App\\", 21}, {"\\\\srv\\share\\dir", 16},
-               {".\\app", 12}};
+  } cases[] = {{u"C:\\Program Files\\App", 21}, {u"C:\\Program Files\\App\\", 21}, {u"\\\\srv\\share\\dir", 16},
+               {u".\\app", 12}};
   // clang-format on
   for (const auto& c : cases) {
     install::TargetPath target;
-    install::NormaliseTargetPath(kCp932, c.text, absolute, target);
-    EXPECT_EQ(target.length, c.length) << c.text;
+    install::NormaliseTargetPath(c.text, absolute, target);
+    EXPECT_EQ(target.length, c.length) << Shown(c.text);
   }
 }
 
+Text Pairs(size_t count) {
+  Text pairs;
+  for (size_t i = 0; i < count; ++i) pairs += kPair;
+  return pairs;
+}
+
 TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
-  FakeAbsolute absolute(Answers{{".\\long", "C:\\" + Repeat('a', 256)},  // 259 bytes, no room for the backslash
-                                {".\\fits", "C:\\" + Repeat('a', 255)},  // 258 bytes
-                                {".\\empty", ""},
-                                {".\\huge", "C:\\" + Repeat('a', 300)}});  // fails to fit
+  FakeAbsolute absolute(Answers{{u".\\long", u"C:\\" + Repeat(u'a', 256)},  // 259 units, no room for the backslash
+                                {u".\\fits", u"C:\\" + Repeat(u'a', 255)},  // 258 units
+                                {u".\\empty", u""},
+                                {u".\\huge", u"C:\\" + Repeat(u'a', 300)},             // fails to fit
+                                {u".\\brim", u"C:\\" + Repeat(u'a', 255) + u"\\b"}});  // 260 units, no zero
   const struct {
-    std::string text;
+    Text text;
     install::TargetResult result;
   } cases[] = {
-      {"", install::TARGET_EMPTY},
-      {".\\empty", install::TARGET_EMPTY},
-      {"C:\\" + Repeat('a', 256), install::TARGET_TOO_LONG},
-      {"C:\\" + Repeat('a', 255) + "\\", install::TARGET_OK},
-      {"C:\\" + Repeat('a', 255), install::TARGET_OK},
-      {"C:\\" + Repeat('a', 257), install::TARGET_TOO_LONG},
-      {"C:\\" + Repeat('a', 1000) + "\\", install::TARGET_TOO_LONG},
+      {u"", install::TARGET_EMPTY},
+      {u".\\empty", install::TARGET_EMPTY},
+      {u"C:\\" + Repeat(u'a', 256), install::TARGET_TOO_LONG},
+      {u"C:\\" + Repeat(u'a', 255) + u"\\", install::TARGET_OK},
+      {u"C:\\" + Repeat(u'a', 255), install::TARGET_OK},
+      {u"C:\\" + Repeat(u'a', 257), install::TARGET_TOO_LONG},
+      {u"C:\\" + Repeat(u'a', 1000) + u"\\", install::TARGET_TOO_LONG},
       // Trimmed to fit: Windows makes the folder without its blanks.
-      {"C:\\" + Repeat('a', 254) + "  ", install::TARGET_OK},
+      {u"C:\\" + Repeat(u'a', 254) + u"  ", install::TARGET_OK},
       // A part with nothing but full stops and blanks names no folder.
-      {"C:\\a\\ \\b", install::TARGET_BLANK_PART},
-      {"C:\\a\\...", install::TARGET_BLANK_PART},
-      {"C:\\a\\. .\\", install::TARGET_BLANK_PART},
-      {"\\\\srv\\ \\x", install::TARGET_BLANK_PART},
-      // A relative text the system cannot make absolute within a path.
-      {Repeat('a', 258), install::TARGET_TOO_LONG},
-      {".\\long", install::TARGET_TOO_LONG},
-      {".\\fits", install::TARGET_OK},
-      {".\\huge", install::TARGET_TOO_LONG},
-      {".\\unknown", install::TARGET_TOO_LONG},
-      // 257 bytes ending in ソ: the 0x5C is no backslash, and one more byte fits.
-      {"C:\\" + Repeat('a', 252) + kSo, install::TARGET_OK},
-      {"C:\\" + Repeat('a', 254) + kSo, install::TARGET_TOO_LONG},
-      {"C:\\\x8A", install::TARGET_OK},
+      {u"C:\\a\\ \\b", install::TARGET_BLANK_PART},
+      {u"C:\\a\\...", install::TARGET_BLANK_PART},
+      {u"C:\\a\\. .\\", install::TARGET_BLANK_PART},
+      {u"\\\\srv\\ \\x", install::TARGET_BLANK_PART},
+      // A relative text the system cannot make absolute within a path, and
+      // one it filled to the last unit: cut, it would name another folder.
+      {Repeat(u'a', 258), install::TARGET_TOO_LONG},
+      {u".\\long", install::TARGET_TOO_LONG},
+      {u".\\fits", install::TARGET_OK},
+      {u".\\huge", install::TARGET_TOO_LONG},
+      {u".\\unknown", install::TARGET_TOO_LONG},
+      {u".\\brim", install::TARGET_TOO_LONG},
+      // Lengths are units: a pair takes two, so 132 characters are too many.
+      {u"C:\\" + Repeat(u'a', 253) + kPair, install::TARGET_OK},        // 258 units
+      {u"C:\\" + Repeat(u'a', 254) + kPair, install::TARGET_TOO_LONG},  // 259, no room for the backslash
+      {u"C:\\" + Pairs(127) + u"a", install::TARGET_OK},                // 259 with the backslash
+      {u"C:\\" + Pairs(128), install::TARGET_TOO_LONG},
+      {u"C:\\" + Repeat(u'日', 255), install::TARGET_OK},
+      {u"C:\\" + Repeat(u'日', 256), install::TARGET_TOO_LONG},
   };
   for (const auto& c : cases) {
     install::TargetPath target;
     memset(&target, 0x7F, sizeof target);
-    const install::TargetResult result = install::NormaliseTargetPath(kCp932, c.text.c_str(), absolute, target);
-    EXPECT_EQ(result, c.result) << c.text.size() << " " << c.text.substr(0, 10);
+    const install::TargetResult result = install::NormaliseTargetPath(c.text.c_str(), absolute, target);
+    EXPECT_EQ(result, c.result) << c.text.size() << " " << Shown(c.text.substr(0, 10));
     if (result == install::TARGET_OK) {
-      EXPECT_TRUE(install::EndsWithBackslash(kCp932, target.path));
+      EXPECT_TRUE(install::EndsWithBackslash(target.path));
       EXPECT_LE(target.length, static_cast<int32_t>(install::kMaxPathLength));
-      EXPECT_EQ(target.path[target.length], '\0');
+      EXPECT_EQ(target.path[target.length], u'\0');
     } else {
-      EXPECT_EQ(target.path[0], '\0') << "a refused path is left empty";
+      EXPECT_EQ(target.path[0], u'\0') << "a refused path is left empty";
       EXPECT_EQ(target.length, 0);
     }
   }
@@ -250,29 +279,40 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
 
 TEST(FolderChain, CreatesEveryPrefixDownToTheTarget) {
   const struct {
-    std::string text;
-    std::vector<std::string> folders;
+    Text text;
+    std::vector<Text> folders;
   } cases[] = {
-      {"C:\\Program Files\\App", {"C:", "C:\\Program Files", "C:\\Program Files\\App"}},
-      {"C:\\Program Files\\App\\", {"C:", "C:\\Program Files", "C:\\Program Files\\App"}},
-      {"\\\\srv\\share\\dir", {"\\\\srv", "\\\\srv\\share", "\\\\srv\\share\\dir"}},
-      {"C:/a/b", {"C:/a/b"}},  // forward slashes do not separate
-      {"C:\\x \\y.", {"C:", "C:\\x", "C:\\x\\y"}},
-      {"C:\\\\a", {"C:", "C:\\", "C:\\\\a"}},
+      {u"C:\\Program Files\\App", {u"C:", u"C:\\Program Files", u"C:\\Program Files\\App"}},
+      {u"C:\\Program Files\\App\\", {u"C:", u"C:\\Program Files", u"C:\\Program Files\\App"}},
+      {u"\\\\srv\\share\\dir", {u"\\\\srv", u"\\\\srv\\share", u"\\\\srv\\share\\dir"}},
+      {u"C:/a/b", {u"C:/a/b"}},  // forward slashes do not separate
+      {u"C:\\x \\y.", {u"C:", u"C:\\x", u"C:\\x\\y"}},
+      {u"C:\\\\a", {u"C:", u"C:\\", u"C:\\\\a"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Chain(kCp932, c.text), c.folders) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Chain(c.text), c.folders) << Shown(c.text);
 }
 
-TEST(FolderChain, StepsOverDoubleByteCharacters) {
-  const std::string soft = kSoft;
-  EXPECT_EQ(Chain(kCp932, "C:\\" + soft + "\\App"),
-            (std::vector<std::string>{"C:", "C:\\" + soft, "C:\\" + soft + "\\App"}));
-  // A folder name ending in ソ, whose last byte is 0x5C.
-  const std::string so = kSo;
-  EXPECT_EQ(Chain(kCp932, "C:\\" + so + "\\" + so),
-            (std::vector<std::string>{"C:", "C:\\" + so, "C:\\" + so + "\\" + so}));
-  // Half-width katakana are single bytes: ｿ is 0xBF.
-  EXPECT_EQ(Chain(kCp932, "C:\\\xBF\\x"), (std::vector<std::string>{"C:", "C:\\\xBF", "C:\\\xBF\\x"}));
+TEST(FolderChain, NamesOfAnyCharactersAreWholeFolders) {
+  const struct {
+    Text text;
+    std::vector<Text> folders;
+  } cases[] = {
+      {u"C:\\ソフト\\App", {u"C:", u"C:\\ソフト", u"C:\\ソフト\\App"}},
+      {u"C:\\Renée\\Ωmega", {u"C:", u"C:\\Renée", u"C:\\Renée\\Ωmega"}},
+      {u"C:\\ｿ\\x", {u"C:", u"C:\\ｿ", u"C:\\ｿ\\x"}},
+      // Units with a byte 0x5C, and the full-width backslash, break nothing.
+      {u"C:\\" + kBothBytes + u"\\" + kBothBytes,
+       {u"C:", u"C:\\" + kBothBytes, u"C:\\" + kBothBytes + u"\\" + kBothBytes}},
+      {u"C:\\a" + kWideBackslash + u"b", {u"C:", u"C:\\a" + kWideBackslash + u"b"}},
+      {u"C:\\" + kPair + u"\\" + kPair, {u"C:", u"C:\\" + kPair, u"C:\\" + kPair + u"\\" + kPair}},
+      // Names whose bytes in their own code pages hold a 0x5C or a lead byte
+      // of another: in UTF-16 none of that is left.
+      {u"C:\\濬\\Morvalen", {u"C:", u"C:\\濬", u"C:\\濬\\Morvalen"}},
+      {u"C:\\程序\\誠", {u"C:", u"C:\\程序", u"C:\\程序\\誠"}},
+      {u"C:\\자료\\폴더\\", {u"C:", u"C:\\자료", u"C:\\자료\\폴더"}},
+      {u"C:\\日本語\\\U0002000B", {u"C:", u"C:\\日本語", u"C:\\日本語\\\U0002000B"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Chain(c.text), c.folders) << Shown(c.text);
 }
 
 TEST(Progress, StepIsOneHundredOverTheSteps) {
@@ -327,294 +367,317 @@ TEST(EntryKey, IsTheDecimalNumeralFrom1To999) {
 TEST(Entry, NamesOnlyFilesInsideTheTarget) {
   // clang-format off
   const struct {
-    std::string entry;
+    Text entry;
     bool inside;
   } cases[] = {
-      {"tool.exe", true},         {"readme", true},          {"a.b.c", true},
-      {"data\\tool.dat", true},   {"", true},                {"...x", true},
-      {"x..", true},              {std::string(kSoft) + ".txt", true},
-      {std::string(kSo) + "\\a", true},  // the second half of ソ is no separator
-      {"..\\secret.txt", false},  {"a\\..\\..\\b", false},   {"..", false},
-      {".", false},               {"a\\.", false},           {"a/../b", false},
-      {"\\Windows\\win.ini", false}, {"/etc", false},        {"C:\\boot.ini", false},
-      {"C:tool.exe", false},      {"tool.exe:stream", false}, {"\\\\srv\\share\\x", false},
-      {". .", false},             {"a\\ ..\\b", false},      {"NUL", false},
-      {"con", false},             {"aux.txt", false},        {"sub\\COM1", false},
-      {"lpt9.log", false},        {"console", true},         {"com0", false},
-      {"LPT0.txt", false},        {"nul .txt", false},       {"com1  .log", false},
-      {"nul1", true},             {"com10", true},           {"lpt", true},
-      {"COM\xB9", true},  // ｹ, a half-width katakana here, is no digit
+      {u"tool.exe", true},         {u"readme", true},          {u"a.b.c", true},
+      {u"data\\tool.dat", true},   {u"", true},                {u"...x", true},
+      {u"x..", true},              {u"ソフト.txt", true},       {u"Renée\\日本語.txt", true},
+      {kBothBytes + u"\\a", true}, {u"a" + kWideBackslash + u"..", true},  // no separator
+      {u"a\uFF1Ab", true},         // a full-width colon opens no stream
+      {kPair + u".txt", true},     {u"濬..", true},            {u"誠..", true},
+      {u"濬\\..", false},         {u"程序:x", false},          {u"자료:x", false},
+      {u"\U0002000B\\..", false},
+      {u"..\\secret.txt", false},  {u"a\\..\\..\\b", false},   {u"..", false},
+      {u".", false},               {u"a\\.", false},           {u"a/../b", false},
+      {u"\\Windows\\win.ini", false}, {u"/etc", false},        {u"C:\\boot.ini", false},
+      {u"C:tool.exe", false},      {u"tool.exe:stream", false}, {u"\\\\srv\\share\\x", false},
+      {u". .", false},             {u"a\\ ..\\b", false},      {u"NUL", false},
+      {u"con", false},             {u"aux.txt", false},        {u"sub\\COM1", false},
+      {u"lpt9.log", false},        {u"console", true},         {u"com0", false},
+      {u"LPT0.txt", false},        {u"nul .txt", false},       {u"com1  .log", false},
+      {u"nul1", true},             {u"com10", true},           {u"lpt", true},
+      // Windows also takes the ports by the superscript digits one to three,
+      // and by no other superscript.
+      {u"COM\u00B9", false},       {u"com\u00B2.txt", false},  {u"LPT\u00B3", false},
+      {u"sub\\lpt\u00B9 .log", false},
+      {u"COM\u2074", true},        {u"LPT\u2070", true},       {u"COM\u00B9\u00B9", true},
+      {u"CON\u00B9", true},        {u"COM\uFF79", true},       {u"LPT\uFF72", true},
+      // A unit that only shares the digit's low byte is no digit.
+      {u"COM\u0131", true},        {u"COM\u0231", true},        {u"COM\u20B9", true},
   };
   // clang-format on
-  for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(kCp932, c.entry.c_str()), c.inside) << c.entry;
-}
-
-// The rule of a code page with its superscript digits as the C library's
-// converter writes them, none where it lacks them.
-CharRule RuleWithSuperscripts(int codePage) {
-  std::string forms[3];
-  const char* digits[] = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
-  for (int i = 0; i < 3; ++i) {
-    forms[i] = InCodePage(codePage, digits[i]);
-    if (forms[i][0] == '<') forms[i].clear();
-  }
-  return RuleOf(codePage).WithSuperscriptDigits(forms[0].c_str(), forms[1].c_str(), forms[2].c_str());
-}
-
-TEST(Entry, SuperscriptPortNumbersAreDevicesWhereTheCodePageHoldsThem) {
-  // clang-format off
-  const struct {
-    const char* utf8;
-    bool inside;
-  } cases[] = {  // UTF-8, as the converter takes them
-      {"COM\xC2\xB9", false}, {"com\xC2\xB2.txt", false}, {"LPT\xC2\xB3", false}, {"sub\\lpt\xC2\xB9 .log", false},
-      {"COM\xE2\x81\xB4", true},  // no superscript four among the ports
-      {"com1", false}, {"com1x", true},  // in every code page
-      {"COM\xC2\xB9\xC2\xB9", true}, {"CON\xC2\xB9", true}, {"COM\xEF\xBD\xB9", true}, {"LPT\xEF\xBD\xB2", true},
-  };
-  // clang-format on
-  for (const int codePage : kCodePages) {
-    const CharRule rule = RuleWithSuperscripts(codePage);
-    int compared = 0;
-    for (const auto& c : cases) {
-      const std::string entry = InCodePage(codePage, c.utf8);
-      if (entry[0] == '<') continue;
-      ++compared;
-      EXPECT_EQ(install::IsEntryInsideTarget(rule, entry.c_str()), c.inside) << codePage << " " << c.utf8;
-    }
-    EXPECT_GT(compared, 0) << codePage;
-  }
-  // The bytes each code page gives: 1252 and UTF-8 hold the digits, 932
-  // reads the same bytes as katakana, whose names are files.
-  EXPECT_FALSE(install::IsEntryInsideTarget(RuleWithSuperscripts(1252), "COM\xB9"));
-  EXPECT_FALSE(install::IsEntryInsideTarget(RuleWithSuperscripts(65001), "LPT\xC2\xB2"));
-  EXPECT_TRUE(install::IsEntryInsideTarget(RuleWithSuperscripts(932), "COM\xB9"));
-  EXPECT_TRUE(install::IsEntryInsideTarget(RuleWithSuperscripts(932), "LPT\xB2.txt"));
+  for (const auto& c : cases) EXPECT_EQ(install::IsEntryInsideTarget(c.entry.c_str()), c.inside) << Shown(c.entry);
 }
 
 TEST(Join, RefusesWhatDoesNotFit) {
-  const std::string folder = "C:\\" + Repeat('f', 200) + "\\";  // 204 bytes
+  const Text folder = u"C:\\" + Repeat(u'f', 200) + u"\\";  // 204 units
   const struct {
-    std::string name;
+    Text name;
     bool joined;
-  } cases[] = {{Repeat('n', 55), true}, {Repeat('n', 56), false}, {"", true}, {Repeat('n', 1000), false}};
+  } cases[] = {{Repeat(u'n', 55), true},    {Repeat(u'n', 56), false}, {u"", true},
+               {Repeat(u'n', 1000), false}, {Pairs(27) + u"n", true},  {Pairs(28), false}};
   for (const auto& c : cases) {
-    char path[kPathSize];
-    memset(path, 'x', sizeof path);
+    char16_t path[kPathSize];
+    for (char16_t& unit : path) unit = u'x';
     EXPECT_EQ(install::JoinPath(folder.c_str(), c.name.c_str(), path), c.joined) << c.name.size();
-    EXPECT_EQ(std::string(path), c.joined ? folder + c.name : "") << c.name.size();
+    EXPECT_EQ(Text(path), c.joined ? folder + c.name : u"") << c.name.size();
   }
 }
 
 TEST(Extension, LastOneIsCutAsTheShellDoes) {
   // clang-format off
   const struct {
-    std::string name;
-    std::string cut;
+    Text name;
+    Text cut;
   } cases[] = {
-      {"tool.exe", "tool"},  {"readme", "readme"}, {"a.b.c", "a.b"},     {".hidden", ""},
-      {"tool.", "tool"},     {"a.b c", "a.b c"},   {"a b.c", "a b"},     {"dir.x\\file", "dir.x\\file"},
-      {"dir\\f.txt", "dir\\f"}, {"", ""},
-      {std::string(kSoft) + ".exe", kSoft},
+      {u"tool.exe", u"tool"},  {u"readme", u"readme"}, {u"a.b.c", u"a.b"},     {u".hidden", u""},
+      {u"tool.", u"tool"},     {u"a.b c", u"a.b c"},   {u"a b.c", u"a b"},     {u"dir.x\\file", u"dir.x\\file"},
+      {u"dir\\f.txt", u"dir\\f"}, {u"", u""},
+      {u"ソフト.exe", u"ソフト"}, {u"Renée.日本", u"Renée"},
+      // Only the ASCII blank keeps an extension, as only the backslash ends
+      // a part: units whose bytes are 0x5C or 0x20 do neither.
+      {u"a.b\u3000c", u"a"},   {u"a.b\u2020c", u"a"},
+      {u"x." + kBothBytes, u"x"},
+      {u"a.b" + kWideBackslash + u"c", u"a"},
+      {kBothBytes + u"." + kBothBytes, kBothBytes},
+      {kBothBytes + u"\\x.txt", kBothBytes + u"\\x"},
+      {kPair + u"." + kPair, kPair}, {u"\U0002000B語.exe", u"\U0002000B語"}, {u"자료.exe", u"자료"},
   };
   // clang-format on
   for (const auto& c : cases) {
-    char name[kPathSize] = {};
-    memcpy(name, c.name.data(), c.name.size());
-    install::RemoveLastExtension(kCp932, name);
-    EXPECT_EQ(std::string(name), c.cut) << c.name;
+    char16_t name[kPathSize] = {};
+    memcpy(name, c.name.data(), c.name.size() * sizeof name[0]);
+    install::RemoveLastExtension(name);
+    EXPECT_EQ(Text(name), c.cut) << Shown(c.name);
   }
-}
-
-// 表 is 0x95 0x5C: a scan byte by byte would take its second byte for a
-// separator and keep the extension before it.
-TEST(Extension, ASecondByteOfBackslashIsNoSeparator) {
-  const std::string kHyo = "\x95\x5C";  // 表
-  // clang-format off
-  const struct {
-    std::string name;
-    std::string cut;
-  } cases[] = {
-      {"x." + kHyo, "x"},
-      {"x." + std::string(kSoft), "x"},
-      {"a.b" + kHyo + "c", "a"},
-      {kHyo + "." + kHyo, kHyo},
-      {kHyo + "\\x.txt", kHyo + "\\x"},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    char name[kPathSize] = {};
-    memcpy(name, c.name.data(), c.name.size());
-    install::RemoveLastExtension(kCp932, name);
-    EXPECT_EQ(std::string(name), c.cut) << c.name;
-  }
-  install::ShortcutPaths paths;
-  ASSERT_EQ(install::FormShortcut(kCp932, "C:\\T\\", "C:\\D", ("x." + kHyo).c_str(), paths), install::SHORTCUT_OK);
-  EXPECT_STREQ(paths.linkPath, "C:\\D\\x.lnk");
-  EXPECT_EQ(std::string(paths.linkTarget), "C:\\T\\x." + kHyo);
 }
 
 TEST(Shortcut, LinkPathAndTargetOfAnEntry) {
   const struct {
-    const char* folder;
-    const char* entry;
-    const char* link;
-    const char* target;
+    Text folder;
+    Text entry;
+    Text link;
+    Text target;
   } cases[] = {
-      {"C:\\Users\\u\\Desktop", "tool.exe", "C:\\Users\\u\\Desktop\\tool.lnk", "C:\\Apps\\Tool\\tool.exe"},
-      {"C:\\Users\\u\\Desktop\\", "tool.exe", "C:\\Users\\u\\Desktop\\tool.lnk", "C:\\Apps\\Tool\\tool.exe"},
-      {"C:\\Users\\u\\Desktop", "readme", "C:\\Users\\u\\Desktop\\readme.lnk", "C:\\Apps\\Tool\\readme"},
-      {"C:\\Users\\u\\Desktop", "a.b.c", "C:\\Users\\u\\Desktop\\a.b.lnk", "C:\\Apps\\Tool\\a.b.c"},
+      {u"C:\\Users\\u\\Desktop", u"tool.exe", u"C:\\Users\\u\\Desktop\\tool.lnk", u"C:\\Apps\\Tool\\tool.exe"},
+      {u"C:\\Users\\u\\Desktop\\", u"tool.exe", u"C:\\Users\\u\\Desktop\\tool.lnk", u"C:\\Apps\\Tool\\tool.exe"},
+      {u"C:\\Users\\u\\Desktop", u"readme", u"C:\\Users\\u\\Desktop\\readme.lnk", u"C:\\Apps\\Tool\\readme"},
+      {u"C:\\Users\\u\\Desktop", u"a.b.c", u"C:\\Users\\u\\Desktop\\a.b.lnk", u"C:\\Apps\\Tool\\a.b.c"},
       // The empty entry: a link named ".lnk" to the target folder itself.
-      {"C:\\Startup", "", "C:\\Startup\\.lnk", "C:\\Apps\\Tool\\"},
-      // A folder ending in ソ gets its backslash.
-      {"C:\\\x83\x5C", "t.exe", "C:\\\x83\x5C\\t.lnk", "C:\\Apps\\Tool\\t.exe"},
+      {u"C:\\Startup", u"", u"C:\\Startup\\.lnk", u"C:\\Apps\\Tool\\"},
+      // Names of any characters, in the folder and in the entry.
+      {u"C:\\Users\\Renée\\Desktop", u"日本語.exe", u"C:\\Users\\Renée\\Desktop\\日本語.lnk",
+       u"C:\\Apps\\Tool\\日本語.exe"},
+      {u"C:\\" + kBothBytes, u"x." + kBothBytes, u"C:\\" + kBothBytes + u"\\x.lnk", u"C:\\Apps\\Tool\\x." + kBothBytes},
   };
   for (const auto& c : cases) {
     install::ShortcutPaths paths;
-    ASSERT_EQ(install::FormShortcut(kCp932, "C:\\Apps\\Tool\\", c.folder, c.entry, paths), install::SHORTCUT_OK)
-        << c.entry;
-    EXPECT_STREQ(paths.linkPath, c.link);
-    EXPECT_STREQ(paths.linkTarget, c.target);
+    ASSERT_EQ(install::FormShortcut(u"C:\\Apps\\Tool\\", c.folder.c_str(), c.entry.c_str(), paths),
+              install::SHORTCUT_OK)
+        << Shown(c.entry);
+    EXPECT_EQ(Text(paths.linkPath), c.link);
+    EXPECT_EQ(Text(paths.linkTarget), c.target);
   }
 }
 
 TEST(Shortcut, RefusesAMissingFolderAndPathsThatDoNotFit) {
-  const std::string longTarget = "C:\\" + Repeat('t', 230) + "\\";  // 234 bytes
-  const std::string longFolder = "C:\\" + Repeat('d', 250);         // 253 bytes, 254 with the backslash
+  const Text longTarget = u"C:\\" + Repeat(u't', 230) + u"\\";  // 234 units
+  const Text longFolder = u"C:\\" + Repeat(u'd', 250);          // 253 units, 254 with the backslash
   // clang-format off
   const struct {
-    std::string target, folder, entry;
+    Text target, folder, entry;
     install::ShortcutResult result;
   } cases[] = {
-      {"C:\\A\\", "", "tool.exe", install::SHORTCUT_NO_FOLDER},
-      {longTarget, "C:\\D", Repeat('e', 25), install::SHORTCUT_OK},
-      {longTarget, "C:\\D", Repeat('e', 26), install::SHORTCUT_TOO_LONG},  // link target 260
-      {"C:\\A\\", longFolder, "a.exe", install::SHORTCUT_OK},               // 254 + "a.lnk" = 259
-      {"C:\\A\\", longFolder, "ab.exe", install::SHORTCUT_TOO_LONG},        // 260
-      {"C:\\A\\", "C:\\" + Repeat('d', 256), "a", install::SHORTCUT_TOO_LONG},  // no room for the backslash
-      {"C:\\A\\", "C:\\" + Repeat('d', 400), "a", install::SHORTCUT_TOO_LONG},
+      {u"C:\\A\\", u"", u"tool.exe", install::SHORTCUT_NO_FOLDER},
+      {longTarget, u"C:\\D", Repeat(u'e', 25), install::SHORTCUT_OK},
+      {longTarget, u"C:\\D", Repeat(u'e', 26), install::SHORTCUT_TOO_LONG},  // link target 260
+      {longTarget, u"C:\\D", Pairs(12) + u"e", install::SHORTCUT_OK},
+      {longTarget, u"C:\\D", Pairs(13), install::SHORTCUT_TOO_LONG},         // 13 characters, 26 units
+      {u"C:\\A\\", longFolder, u"a.exe", install::SHORTCUT_OK},               // 254 + "a.lnk" = 259
+      {u"C:\\A\\", longFolder, u"ab.exe", install::SHORTCUT_TOO_LONG},        // 260
+      {u"C:\\A\\", u"C:\\" + Repeat(u'd', 256), u"a", install::SHORTCUT_TOO_LONG},  // no room for the backslash
+      {u"C:\\A\\", u"C:\\" + Repeat(u'd', 400), u"a", install::SHORTCUT_TOO_LONG},
+      {u"C:\\A\\", u"C:\\D", Repeat(u'e', 300), install::SHORTCUT_TOO_LONG},
   };
   // clang-format on
   for (const auto& c : cases) {
     install::ShortcutPaths paths;
     memset(&paths, 'x', sizeof paths);
     const install::ShortcutResult result =
-        install::FormShortcut(kCp932, c.target.c_str(), c.folder.c_str(), c.entry.c_str(), paths);
-    EXPECT_EQ(result, c.result) << c.folder.size() << " " << c.entry;
+        install::FormShortcut(c.target.c_str(), c.folder.c_str(), c.entry.c_str(), paths);
+    EXPECT_EQ(result, c.result) << c.folder.size() << " " << Shown(c.entry);
     if (result == install::SHORTCUT_OK) {
-      EXPECT_LE(strlen(paths.linkPath), install::kMaxPathLength);
-      EXPECT_LE(strlen(paths.linkTarget), install::kMaxPathLength);
+      EXPECT_LE(Text(paths.linkPath).size(), install::kMaxPathLength);
+      EXPECT_LE(Text(paths.linkTarget).size(), install::kMaxPathLength);
     } else {
-      EXPECT_STREQ(paths.linkPath, "");
-      EXPECT_STREQ(paths.linkTarget, "");
+      EXPECT_EQ(paths.linkPath[0], u'\0');
+      EXPECT_EQ(paths.linkTarget[0], u'\0');
     }
   }
 }
 
-TEST(Report, ListsEachFailureUnderTheHeading) {
-  install::FailureReport report;
-  EXPECT_TRUE(report.empty());
-  report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe");
-  report.Add(install::FAILED_TARGET_EMPTY, "");
-  report.Add(install::FAILED_LINK_NOT_WRITTEN, "C:\\D\\tool.lnk");
-  EXPECT_EQ(report.count(), 3);
-  EXPECT_EQ(std::string(report.text()), std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
-                                            "：tool.exe\r\n" + texts::kFailedTargetEmpty + "\r\n" +
-                                            texts::kFailedLinkNotWritten + "：C:\\D\\tool.lnk");
-}
+// The UTF-16 subjects of a report and the byte offsets they stand at.
+struct Subject {
+  size_t at;
+  Text text;
+  bool operator==(const Subject& other) const { return at == other.at && text == other.text; }
+};
 
-// The subjects are the paths and names the run used, in the system's code
-// page: the box shows each from there, the rest from 932.
-std::vector<std::string> MarkedSubjects(const install::FailureReport& report) {
-  std::vector<std::string> subjects;
-  const SystemTextRuns& runs = report.paths();
+std::vector<Subject> Subjects(const install::FailureReport& report) {
+  std::vector<Subject> subjects;
+  const Utf16Runs& runs = report.subjects();
   for (size_t i = 0; i < runs.count; ++i)
-    subjects.emplace_back(report.text() + runs.runs[i].start, runs.runs[i].length);
+    subjects.push_back({runs.runs[i].at, Text(runs.runs[i].text, runs.runs[i].length)});
   return subjects;
 }
 
-TEST(Report, MarksEverySubjectAndNothingElse) {
-  install::FailureReport report;
-  report.Add(install::FAILED_FILE_NOT_MOVED, "tool.exe");
-  report.Add(install::FAILED_TARGET_EMPTY, "");
-  report.Add(install::FAILED_LINK_NOT_WRITTEN, "C:\\Caf\xe9\\tool.lnk");
-  EXPECT_EQ(MarkedSubjects(report), (std::vector<std::string>{"tool.exe", "C:\\Caf\xe9\\tool.lnk"}));
+std::vector<Text> SubjectTexts(const install::FailureReport& report) {
+  std::vector<Text> texts;
+  for (const Subject& subject : Subjects(report)) texts.push_back(subject.text);
+  return texts;
+}
 
-  // Many short lines: every one listed has its subject marked, up to the cut.
+const std::string kHeading = std::string(texts::kFailedHeading) + "\r\n";
+const std::string kMore = std::string("\r\n") + texts::kFailedMore;
+
+TEST(Report, ListsEachFailureUnderTheHeading) {
+  install::FailureReport report;
+  EXPECT_TRUE(report.empty());
+  report.Add(install::FAILED_ENTRY_NO_FORM, "\x83\x5C\x83\x74\x83\x67");  // ソフト as setup.ini has it
+  report.Add(install::FAILED_TARGET_EMPTY, "");
+  const Text link = u"C:\\Renée\\日本語.lnk";
+  report.Add(install::FAILED_LINK_NOT_WRITTEN, link.c_str(), "原因");
+  report.Add(install::FAILED_TARGET_EMPTY, u"");
+  EXPECT_EQ(report.count(), 4);
+  // The UTF-16 subject stands after its colon and leaves nothing in the
+  // bytes; the code page 932 one is in the bytes and is no run.
+  const std::string linkLine = std::string("\r\n") + texts::kFailedLinkNotWritten + "：";
+  const std::string before = kHeading + "\r\n" + texts::kFailedEntryNoForm + "：\x83\x5C\x83\x74\x83\x67\r\n" +
+                             texts::kFailedTargetEmpty + linkLine;
+  EXPECT_EQ(std::string(report.text()), before + "（原因）\r\n" + texts::kFailedTargetEmpty);
+  EXPECT_EQ(Subjects(report), (std::vector<Subject>{{before.size(), link}}));
+}
+
+TEST(Report, KeepsItsSubjectsInItself) {
+  install::FailureReport report;
+  {
+    Text path = u"C:\\Ωmega\\" + kPair;
+    report.Add(install::FAILED_FILE_NOT_MOVED, path.c_str());
+    path.assign(path.size(), u'x');  // the caller's text, gone or changed, is not what the box shows
+  }
+  ASSERT_EQ(report.subjects().count, 1u);
+  EXPECT_EQ(SubjectTexts(report), std::vector<Text>{u"C:\\Ωmega\\" + kPair});
+  const auto* begin = reinterpret_cast<const char*>(&report);
+  const auto* at = reinterpret_cast<const char*>(report.subjects().runs[0].text);
+  EXPECT_TRUE(at >= begin && at < begin + sizeof report) << "the run points outside the report";
+  static_assert(!std::is_copy_constructible<install::FailureReport>::value &&
+                    !std::is_copy_assignable<install::FailureReport>::value,
+                "a copy's runs would point into the original");
+}
+
+TEST(Report, MarksEveryListedSubjectUpToTheCut) {
+  // Many short lines: every one listed has its subject, up to the cut.
   install::FailureReport many;
-  for (int i = 0; i < 200; ++i) many.Add(install::FAILED_FILE_NOT_MOVED, "a");
+  for (int i = 0; i < 200; ++i) many.Add(install::FAILED_FILE_NOT_MOVED, u"a");
   const std::string text = many.text();
-  const std::string line = std::string("\r\n") + texts::kFailedFileNotMoved + "：a";
+  const std::string line = std::string("\r\n") + texts::kFailedFileNotMoved + "：";
   size_t lines = 0;
   for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
   EXPECT_GT(lines, 0u);
-  EXPECT_EQ(MarkedSubjects(many).size(), lines);
-  EXPECT_NE(text.find(texts::kFailedMore), std::string::npos);
+  EXPECT_EQ(SubjectTexts(many), std::vector<Text>(lines, u"a"));
+  EXPECT_EQ(text.substr(text.size() - kMore.size()), kMore);
 }
 
 // The room is the text less the closing line and the terminator: a line that
 // takes it to the byte is listed, one a byte longer is not, and the closing
-// line after either still fits.
+// line after either still fits. A UTF-16 subject takes none of the bytes.
 TEST(Report, ALineThatFillsTheRoomToTheByteIsListed) {
-  const std::string heading = std::string(texts::kFailedHeading) + "\r\n";
-  const std::string more = std::string("\r\n") + texts::kFailedMore;
-  const size_t room = install::FailureReport::kTextSize - 1 - heading.size() - more.size();
+  const size_t room = install::FailureReport::kTextSize - 1 - kHeading.size() - kMore.size();
   const std::string opening = std::string("\r\n") + texts::kFailedFileNotMoved + "：";
   const struct {
     const char* name;
+    bool wide;          // the subject in UTF-16, the bytes filled by the cause
     std::string cause;  // as it stands in the line, brackets included
     size_t over;        // bytes beyond the room
   } rows[] = {
-      {"to the byte", "", 0},
-      {"a byte over", "", 1},
-      {"to the byte with a cause", "（原因）", 0},
-      {"a byte over with a cause", "（原因）", 1},
+      {"to the byte", false, "", 0},
+      {"a byte over", false, "", 1},
+      {"to the byte with a cause", false, "（原因）", 0},
+      {"a byte over with a cause", false, "（原因）", 1},
+      {"to the byte with a path", true, "（）", 0},
+      {"a byte over with a path", true, "（）", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string subject = Repeat('s', room + row.over - opening.size() - row.cause.size());
-    const std::string cause = row.cause.empty() ? "" : "原因";
+    const std::string filler = Repeat('s', room + row.over - opening.size() - row.cause.size());
+    const Text path = u"C:\\Renée";
+    std::string cause = row.cause.empty() ? "" : "原因";
     install::FailureReport report;
-    report.Add(install::FAILED_FILE_NOT_MOVED, subject.c_str(), cause.c_str());
+    std::string line;
+    if (row.wide) {
+      cause = filler;
+      report.Add(install::FAILED_FILE_NOT_MOVED, path.c_str(), cause.c_str());
+      line = opening + "（" + filler + "）";
+    } else {
+      report.Add(install::FAILED_FILE_NOT_MOVED, filler.c_str(), cause.c_str());
+      line = opening + filler + row.cause;
+    }
     report.Add(install::FAILED_FILE_NOT_MOVED, "next");
-    const std::string line = opening + subject + row.cause;
     if (row.over == 0) {
       ASSERT_EQ(line.size(), room);
-      EXPECT_EQ(std::string(report.text()), heading + line + more);
+      EXPECT_EQ(std::string(report.text()), kHeading + line + kMore);
       EXPECT_EQ(strlen(report.text()), install::FailureReport::kTextSize - 1);
-      EXPECT_EQ(MarkedSubjects(report), std::vector<std::string>{subject});
+      EXPECT_EQ(SubjectTexts(report), row.wide ? std::vector<Text>{path} : std::vector<Text>{});
     } else {
-      EXPECT_EQ(std::string(report.text()), heading + more);
-      EXPECT_TRUE(MarkedSubjects(report).empty());
+      EXPECT_EQ(std::string(report.text()), kHeading + kMore);
+      EXPECT_TRUE(Subjects(report).empty());
     }
     EXPECT_EQ(report.count(), 2);
   }
 }
 
+// The room for UTF-16 subjects is filled to the unit, never past: a path that
+// does not fit is left out whole with its line, and so is everything after.
+TEST(Report, ASubjectThatFillsItsRoomToTheUnitIsListed) {
+  const size_t room = install::FailureReport::kSubjectRoom;
+  const struct {
+    const char* name;
+    size_t second;  // units of the second subject, after one of 2000
+    bool listed;
+  } rows[] = {
+      {"to the unit", room - 2000, true},
+      {"a unit over", room - 2000 + 1, false},
+      {"a pair over", room - 2000 + 2, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    install::FailureReport report;
+    const Text first = Repeat(u'f', 2000);
+    // The second ends in a pair, which a cut would part.
+    const Text second = Repeat(u's', row.second - 2) + kPair;
+    report.Add(install::FAILED_FILE_NOT_MOVED, first.c_str());
+    report.Add(install::FAILED_LINK_NOT_WRITTEN, second.c_str());
+    report.Add(install::FAILED_TARGET_EMPTY, "");
+    const std::string opening = std::string("\r\n") + texts::kFailedFileNotMoved + "：";
+    const std::string second_line = std::string("\r\n") + texts::kFailedLinkNotWritten + "：";
+    if (row.listed) {
+      EXPECT_EQ(SubjectTexts(report), (std::vector<Text>{first, second}));
+      EXPECT_EQ(std::string(report.text()), kHeading + opening + second_line + "\r\n" + texts::kFailedTargetEmpty);
+    } else {
+      EXPECT_EQ(SubjectTexts(report), std::vector<Text>{first});
+      EXPECT_EQ(std::string(report.text()), kHeading + opening + kMore);
+    }
+    EXPECT_EQ(report.count(), 3);
+  }
+}
+
 TEST(Report, ManyFailuresAreCutAtAWholeLineAndSaySo) {
   install::FailureReport report;
-  const std::string path = "C:\\" + Repeat('p', 250) + "\\" + kSoft;
-  for (int i = 0; i < 50; ++i) report.Add(install::FAILED_LINK_NOT_WRITTEN, path.c_str());
+  const Text path = u"C:\\" + Repeat(u'p', 250) + u"\\ソフト" + kPair;
+  for (int i = 0; i < 50; ++i) report.Add(install::FAILED_LINK_NOT_WRITTEN, path.c_str(), "原因");
   EXPECT_EQ(report.count(), 50);
   const std::string text = report.text();
   EXPECT_LT(text.size(), install::FailureReport::kTextSize);
-  const std::string more = std::string("\r\n") + texts::kFailedMore;
-  ASSERT_GE(text.size(), more.size());
-  EXPECT_EQ(text.substr(text.size() - more.size()), more);
-  // Every listed line is whole.
-  const std::string line = std::string("\r\n") + texts::kFailedLinkNotWritten + "：" + path;
-  size_t lines = 0;
-  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++lines;
-  const std::string expected = std::string(texts::kFailedHeading) + "\r\n" + [&] {
-    std::string all;
-    for (size_t i = 0; i < lines; ++i) all += line;
-    return all;
-  }() + more;
+  // Every listed line is whole, its path with it.
+  const std::string line = std::string("\r\n") + texts::kFailedLinkNotWritten + "：（原因）";
+  const size_t lines = SubjectTexts(report).size();
+  std::string expected = kHeading;
+  for (size_t i = 0; i < lines; ++i) expected += line;
   EXPECT_GT(lines, 0u);
   EXPECT_LT(lines, 50u);
-  EXPECT_EQ(text, expected);
-  EXPECT_EQ(MarkedSubjects(report), std::vector<std::string>(lines, path));
+  EXPECT_EQ(text, expected + kMore);
+  EXPECT_EQ(SubjectTexts(report), std::vector<Text>(lines, path));
 }
 
 std::string Hex(const char* text) {
@@ -656,9 +719,6 @@ TEST(InstallerTexts, AreCodePage932Bytes) {
        "8343839383588367815b838b90e682aa8e7792e882b382ea82c482a282dc82b982f1"},
       {"kFailedTargetTooLong", texts::kFailedTargetTooLong,
        "8343839383588367815b838b90e682cc8370835882aa92b782b782ac82dc82b7"},
-      {"kFailedTargetNotInCodePage", texts::kFailedTargetNotInCodePage,
-       "8343839383588367815b838b90e682c982b182cc835683588365838082c58e6782a682c882a295b68e9a82aa82a082e8"
-       "82dc82b7"},
       {"kFailedTargetNotCreated", texts::kFailedTargetNotCreated,
        "8343839383588367815b838b90e682cc83748348838b835f82f08dec90ac82c582ab82dc82b982f182c582b582bd"},
       {"kFailedTargetIsLink", texts::kFailedTargetIsLink,
@@ -688,18 +748,12 @@ TEST(InstallerTexts, AreCodePage932Bytes) {
       {"kFailedLinkNotWritten", texts::kFailedLinkNotWritten,
        "83568387815b8367834a8362836782f08dec90ac82c582ab82dc82b982f182c582b582bd"},
       {"kFailedEntryNoForm", texts::kFailedEntryNoForm,
-       "82b182cc2057696e646f77732082cc95b68e9a8352815b836882c5955c82b982c882a28d8096da82cd8e6782a682dc82"
-       "b982f1"},
+       "95b68e9a82c682b582c493c782df82c882a2836f8343836782f08adc82de8d8096da82cd8e6782a682dc82b982f1"},
       {"kRefusedCaption", texts::kRefusedCaption, "8343839383588367815b838b90e682f08e6782a682dc82b982f1"},
       {"kDefaultPathNoForm", texts::kDefaultPathNoForm,
-       "73657475702e696e692082cc2044656661756c745061746881752573817682cd82b182cc2057696e646f77732082cc95"
-       "b68e9a8352815b836882c5955c82b982c882a282bd82df8e6782a682dc82b982f181428343839383588367815b838b90"
-       "e682f08e7792e882b582c482ad82be82b382a28142"},
-      {"kPickedNoForm", texts::kPickedNoForm,
-       "914982f182be83748348838b835f82cc96bc914f82c982cd82b182cc2057696e646f77732082cc95b68e9a8352815b83"
-       "6882c5955c82b982c882a295b68e9a82aa82a082e982bd82df8e6782a682dc82b982f18142"},
-      {"kPickedTooLong", texts::kPickedTooLong,
-       "914982f182be83748348838b835f82cc8370835882aa92b782b782ac82e982bd82df8e6782a682dc82b982f18142"},
+       "73657475702e696e692082cc2044656661756c745061746881752573817682c982cd95b68e9a82c682b582c493c782df"
+       "82c882a2836f8343836782aa82a082e982bd82df8e6782a682dc82b982f181428343839383588367815b838b90e682f0"
+       "8e7792e882b582c482ad82be82b382a28142"},
       {"kErrorNumber", texts::kErrorNumber, "83478389815b94d48d86202564"},
   };
   // clang-format on

@@ -2,6 +2,7 @@
 #include <limits.h>
 #include <stdio.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,41 +35,66 @@ TEST(FormatText, LeavesDoubleByteTextAlone) {
   EXPECT_STREQ(out, "あと5分後にします");
 }
 
-TEST(FormatText, RecordsWhereSystemTextsLandAsFarAsTheyFit) {
+struct Placed {
+  size_t at;
+  std::u16string text;
+  bool operator==(const Placed& other) const { return at == other.at && text == other.text; }
+};
+
+std::vector<Placed> PlacedRuns(const Utf16Runs& runs) {
+  std::vector<Placed> placed;
+  for (size_t i = 0; i < runs.count; ++i)
+    placed.push_back({runs.runs[i].at, std::u16string(runs.runs[i].text, runs.runs[i].length)});
+  return placed;
+}
+
+TEST(FormatText, PlacesWideTextsBetweenTheBytesAsFarAsTheBytesBeforeThemFit) {
+  // "保存できません\n" is 15 bytes of code page 932.
   const struct {
     const char* name;
     size_t size;
     const char* expected;
-    std::vector<std::pair<size_t, size_t>> runs;
+    std::vector<Placed> runs;
   } cases[] = {
-      {"whole", 64, "保存できません\nC:\\a\nD:\\bc", {{15, 4}, {20, 5}}},
-      {"the second cut", 23, "保存できません\nC:\\a\nD:", {{15, 4}, {20, 2}}},
-      {"the second left out", 20, "保存できません\nC:\\a", {{15, 4}}},
+      {"whole", 64, "保存できません\n\n!", {{15, u"C:\\Renée"}, {16, u"D:\\日本\U0001F600"}}},
+      {"cut just at the second's place", 17, "保存できません\n\n", {{15, u"C:\\Renée"}, {16, u"D:\\日本\U0001F600"}}},
+      {"the second's place cut off", 16, "保存できません\n", {{15, u"C:\\Renée"}}},
+      {"the first's place cut off", 15, "保存できません", {}},
       {"nothing fits", 1, "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     char out[64];
-    SystemTextRuns runs;
-    FormatText(out, c.size, "保存できません\n%s\n%s%s", {SystemArg("C:\\a"), SystemArg("D:\\bc"), Arg("")}, &runs);
+    Utf16Runs runs;
+    FormatText(out, c.size, "保存できません\n%s\n%s%s!",
+               {WideArg(u"C:\\Renée"), WideArg(u"D:\\日本\U0001F600"), Arg("")}, &runs);
     EXPECT_STREQ(out, c.expected);
-    std::vector<std::pair<size_t, size_t>> got;
-    for (size_t i = 0; i < runs.count; ++i) got.emplace_back(runs.runs[i].start, runs.runs[i].length);
-    EXPECT_EQ(got, c.runs);
+    EXPECT_EQ(PlacedRuns(runs), c.runs);
   }
-  // Texts in the format's code page are no runs.
-  char out[16];
-  SystemTextRuns runs;
-  FormatText(out, sizeof out, "%s%s", {Arg("ab"), SystemArg("cd")}, &runs);
-  ASSERT_EQ(runs.count, 1u);
-  EXPECT_EQ(runs.runs[0].start, 2u);
 }
 
-TEST(SystemTextRuns, RefusesARunWhenFull) {
-  SystemTextRuns runs;
-  for (size_t i = 0; i < SystemTextRuns::kCapacity; ++i) EXPECT_TRUE(runs.Add(i, 1));
-  EXPECT_FALSE(runs.Add(99, 1));
-  EXPECT_EQ(runs.count, SystemTextRuns::kCapacity);
+TEST(FormatText, KeepsWideTextsOutOfTheBytes) {
+  char out[16];
+  Utf16Runs runs;
+  // The run points at the caller's text, not at a copy.
+  const char16_t path[] = u"cd";
+  EXPECT_EQ(FormatText(out, sizeof out, "%s%s%d", {Arg("ab"), WideArg(path), Arg(7)}, &runs), 3u);
+  EXPECT_STREQ(out, "ab7");
+  ASSERT_EQ(runs.count, 1u);
+  EXPECT_EQ(runs.runs[0].at, 2u);
+  EXPECT_EQ(runs.runs[0].text, path);
+  EXPECT_EQ(runs.runs[0].length, 2u);
+  // Without runs the path is simply not shown.
+  EXPECT_EQ(FormatText(out, sizeof out, "%s%s", {Arg("ab"), WideArg(path)}), 2u);
+  EXPECT_STREQ(out, "ab");
+}
+
+TEST(Utf16Runs, RefusesARunWhenFull) {
+  Utf16Runs runs;
+  for (size_t i = 0; i < Utf16Runs::kCapacity; ++i) EXPECT_TRUE(runs.Add(i, u"x", 1));
+  EXPECT_FALSE(runs.Add(99, u"y", 1));
+  EXPECT_EQ(runs.count, Utf16Runs::kCapacity);
+  EXPECT_EQ(runs.runs[Utf16Runs::kCapacity - 1].at, Utf16Runs::kCapacity - 1);
 }
 
 }  // namespace

@@ -13,11 +13,12 @@
 
 namespace {
 
-char g_folder[MAX_PATH];
+// Wide, as the tray program holds its own folder: any folder name works.
+wchar_t g_folder[MAX_PATH];
 
-void Beside(char (&path)[MAX_PATH], const char* name) {
-  lstrcpynA(path, g_folder, MAX_PATH);
-  lstrcatA(path, name);
+void Beside(wchar_t (&path)[MAX_PATH], const wchar_t* name) {
+  lstrcpynW(path, g_folder, MAX_PATH);
+  lstrcatW(path, name);
 }
 
 // Reports the dialog once it shows, then waits for the word to close.
@@ -30,19 +31,19 @@ class Shown : public Dialog {
     return result;
   }
   void OnTimer(UINT_PTR) {
-    char path[MAX_PATH];
+    wchar_t path[MAX_PATH];
     if (!reported_) {
       RECT rect;
       ::GetWindowRect(this->m_hWnd, &rect);
-      Beside(path, "shown.txt");
-      if (FILE* file = fopen(path, "w")) {
+      Beside(path, L"shown.txt");
+      if (FILE* file = _wfopen(path, L"w")) {
         fprintf(file, "%ldx%ld+%ld+%ld\n", rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top);
         fclose(file);
       }
       reported_ = true;
     }
-    Beside(path, "close.txt");
-    if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) this->EndDialog(IDCANCEL);
+    Beside(path, L"close.txt");
+    if (::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) this->EndDialog(IDCANCEL);
   }
   DECLARE_MESSAGE_MAP()
 
@@ -65,11 +66,10 @@ const framework::MessageMap* Shown<Dialog>::GetThisMessageMap() {
 class HostApp : public CWinApp {
  public:
   BOOL InitInstance() override {
-    // The program's own rule for its folder, which steps over a double-byte
-    // character whose second byte is a backslash.
-    winsvc::GetExecutablePath(g_folder, sizeof g_folder);
+    // The program's own rule for its folder.
+    winsvc::GetExecutablePath(g_folder, MAX_PATH);
     winsvc::RemoveLastComponent(g_folder);
-    lstrcatA(g_folder, "\\");
+    lstrcatW(g_folder, L"\\");
     if (strstr(GetCommandLineA(), "about") != nullptr) {
       Shown<CAboutDlg> dialog;
       dialog.DoModal();

@@ -1,15 +1,18 @@
 // What both programs show, read back from the real windows in UTF-16: it
 // must be the same whatever the system's code page, so this binary also
-// runs under 1252 and 936. Texts typed into controls come back in the
-// system's code page, as the file functions take them.
+// runs under 1252, 936 and 65001. Paths stay UTF-16 from Windows to the
+// screen; what is typed into the settings fields comes back in the system's
+// code page, as the settings file keeps it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/text_format.h"
+#include "common/utf16.h"
 #include "framework/framework.h"
 #include "installer/core/report.h"
 #include "installer/install_dialog.h"
@@ -110,19 +113,21 @@ TEST(Texts, TheProgramsTextsReadAsWrittenOnAnySystem) {
   EXPECT_EQ(std::wstring(winsvc::WideText(longText.c_str())), std::wstring(300, L'x'));
 }
 
-TEST(Texts, APathInAMessageShowsFromTheSystemsCodePage) {
-  const std::wstring folder = L"C:\\" + LocalName() + L"\\Morvalen.ini";
-  const std::string path = SystemBytes(folder);
-  char text[512];
-  SystemTextRuns runs;
-  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {SystemArg(path.c_str())}, &runs);
-  const winsvc::WideText shown(text, runs);
-  EXPECT_EQ(std::wstring(shown),
-            L"設定を保存できませんでした\n" + folder + L"\n\n次回の起動時には以前の設定が使われます");
-  EXPECT_TRUE(shown.complete());
-  // Without its mark, the same path would be read as code page 932.
-  if (GetACP() != 932) {
-    EXPECT_NE(std::wstring(winsvc::WideText(text)), std::wstring(shown));
+// A path beside the 932 text stays as Windows named it: one the system's code
+// page holds, one it lacks, and one with a character beyond the BMP.
+TEST(Texts, APathInAMessageStaysAsWindowsNamedIt) {
+  for (const std::wstring& name : {LocalName(), std::wstring(kForeign), std::wstring(L"\U00020BB7")}) {
+    const std::wstring path = L"C:\\" + name + L"\\Morvalen.ini";
+    char text[512];
+    Utf16Runs runs;
+    FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {WideArg(AsUtf16(path.c_str()))}, &runs);
+    const winsvc::WideText shown(text, runs);
+    EXPECT_EQ(std::wstring(shown),
+              L"設定を保存できませんでした\n" + path + L"\n\n次回の起動時には以前の設定が使われます");
+    EXPECT_TRUE(shown.complete());
+    // The bytes hold nothing of it.
+    EXPECT_EQ(std::wstring(winsvc::WideText(text)),
+              L"設定を保存できませんでした\n\n\n次回の起動時には以前の設定が使われます");
   }
 }
 
@@ -264,15 +269,15 @@ TEST(MessageBoxes, ThePowerOffQuestionAndAnErrorWithAPath) {
 
   CWnd owner;
   ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-  const std::wstring folder = L"C:\\" + LocalName();
-  const std::string path = SystemBytes(folder);
+  // A path no code page but UTF-8 holds whole, shown as Windows names it.
+  const std::wstring path = L"C:\\" + LocalName() + kForeign + L"\U00020BB7\\Morvalen.ini";
   char text[512];
-  SystemTextRuns runs;
-  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {SystemArg(path.c_str())}, &runs);
+  Utf16Runs runs;
+  FormatText(text, sizeof text, texts::kSettingsNotSavedFormat, {WideArg(AsUtf16(path.c_str()))}, &runs);
   const Box error =
       ReadBox([&] { return static_cast<INT_PTR>(owner.MessageBox(text, runs, "Morvalen - Error", MB_OK)); });
   EXPECT_EQ(error.caption, L"Morvalen - Error");
-  EXPECT_EQ(error.text, L"設定を保存できませんでした\n" + folder +
+  EXPECT_EQ(error.text, L"設定を保存できませんでした\n" + path +
                             L"\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください");
 }
 
@@ -376,14 +381,14 @@ TEST_F(InstallerDisplay, CaptionStatusAndCompletionReadInJapanese) {
   EXPECT_EQ(done.text, L"残った「setup.exe」と「setup.ini」は削除して下さい");
 }
 
-TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
+TEST_F(InstallerDisplay, TheFailureBoxShowsPathsAsWindowsNamesThem) {
   const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=missing.txt\r\n");
   ASSERT_NE(dialog, nullptr);
-  const std::wstring target = L"target\\" + LocalName();
+  const std::wstring target = L"target\\" + LocalName() + kForeign + L"\U00020BB7";
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), target.c_str());
   install::FailureReport report;
   report.Add(install::FAILED_FILE_NOT_MOVED, "missing.txt");
-  report.Add(install::FAILED_TARGET_NOT_CREATED, SystemBytes(target).c_str());
+  report.Add(install::FAILED_TARGET_NOT_CREATED, AsUtf16(target.c_str()));
   const Box box = ReadBox(
       [&] {
         services.ShowFailures(dialog, report);
@@ -397,27 +402,30 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsFromTheSystemsCodePage) {
                 target);
 }
 
-TEST_F(InstallerDisplay, AFolderTheSystemCannotNameIsRefusedBeforeAnyFileMoves) {
-  if (SystemIsUtf8()) GTEST_SKIP() << "UTF-8 can name every folder";
+TEST_F(InstallerDisplay, AFolderTheSystemCannotNameTakesTheFilesUnderItsName) {
   const HWND dialog = Open("[FILES]\r\nCount=1\r\n1=a.txt\r\n");
+  ASSERT_NE(dialog, nullptr);
   Package("a.txt", "a");
   const std::wstring typed = std::wstring(L"target") + kForeign;
   SetWindowTextW(GetDlgItem(dialog, IDC_INSTALL_PATH), typed.c_str());
-  INT_PTR succeeded = 1;
-  const Box box = ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
-  EXPECT_EQ(succeeded, 0);
-  EXPECT_NE(box.text.find(L"インストール先にこのシステムで使えない文字があります"), std::wstring::npos);
-  EXPECT_EQ(folder.Read("package\\a.txt"), "a");
-  // No folder named with a stand-in character.
-  std::vector<std::string> names;
+  INT_PTR succeeded = 0;
+  const Box done =
+      ReadBox([&] { return static_cast<INT_PTR>(RunInstall(dialog, services)); }, IDOK, dialog, &succeeded);
+  EXPECT_EQ(succeeded, 1);
+  EXPECT_EQ(done.caption, L"インストール完了");
+  const std::wstring packageFolder = WideFromSystem(package);
+  EXPECT_EQ(ReadWholeFile(packageFolder + L"\\" + typed + L"\\a.txt"), "a");
+  // Nothing else was made in the package: no folder under a stand-in name.
+  std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((WideFromSystem(package) + L"\\*").c_str(), &found);
+  const HANDLE search = FindFirstFileW((packageFolder + L"\\*").c_str(), &found);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
   do {
-    if (found.cFileName[0] != L'.') names.push_back(SystemBytes(found.cFileName));
+    if (found.cFileName[0] != L'.') names.push_back(found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
-  EXPECT_EQ(names.size(), 2u) << "setup.ini and a.txt only";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"setup.ini", typed}));
 }
 
 }  // namespace

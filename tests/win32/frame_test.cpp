@@ -718,7 +718,7 @@ class PathlessFrame : public CMainFrame {
   PathlessFrame(winsvc::SystemSeam& seam, SettingsPathResult result) : CMainFrame(seam), result_(result) {}
 
  protected:
-  SettingsPathResult FormPath(char (&path)[kSettingsPathSize]) override {
+  SettingsPathResult FormPath(wchar_t (&path)[kSettingsPathSize]) override {
     memset(path, 0, sizeof path);
     return result_;
   }

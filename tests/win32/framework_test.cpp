@@ -355,22 +355,4 @@ TEST(DlgInitData, StopsAtMalformedEntries) {
   EXPECT_EQ(visited, 0u);
 }
 
-TEST(String, OwnsItsCopy) {
-  char source[] = "path";
-  CString text = source;
-  source[0] = 'X';
-  EXPECT_STREQ(text, "path");
-  EXPECT_EQ(text.GetLength(), 4);
-  CString copy = text;
-  text = "other";
-  EXPECT_STREQ(copy, "path");
-  copy = copy;
-  EXPECT_STREQ(copy, "path");
-  copy = static_cast<const char*>(nullptr);
-  EXPECT_TRUE(copy.IsEmpty());
-  EXPECT_STREQ(copy, "");
-  CString empty;
-  EXPECT_STREQ(empty, "");
-}
-
 }  // namespace

@@ -3,32 +3,43 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "common/utf16.h"
 #include "installer/install_dialog.h"
 #include "installer/resources/resource.h"
+#include "tests/win32/code_page_text.h"
 #include "winsvc/text.h"
 
-bool TestServices::GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) {
-  ZeroMemory(path, sizeof path);
-  const std::string& folder = csidl == CSIDL_DESKTOP ? desktop : startup;
-  if (folder.empty() || folder.size() >= sizeof path) return false;
-  memcpy(path, folder.data(), folder.size());
+namespace {
+
+bool Give(const std::wstring& text, char16_t* out, size_t size) {
+  ZeroMemory(out, size * sizeof *out);
+  if (text.empty() || text.size() >= size) return false;
+  memcpy(out, text.data(), text.size() * sizeof *out);
   return true;
 }
 
-bool TestServices::GetProgramFolder(char (&folder)[install::kPathSize]) {
-  ZeroMemory(folder, sizeof folder);
-  if (programFolder.empty() || programFolder.size() >= sizeof folder) return false;
-  memcpy(folder, programFolder.data(), programFolder.size());
-  return true;
+}  // namespace
+
+bool TestServices::GetSpecialFolderPath(int csidl, char16_t (&path)[MAX_PATH]) {
+  return Give(csidl == CSIDL_DESKTOP ? desktop : startup, path, MAX_PATH);
 }
 
-DWORD TestServices::CreateFolder(const char* path) {
+bool TestServices::GetProgramFolder(char16_t (&folder)[install::kPathSize]) {
+  return Give(programFolder, folder, install::kPathSize);
+}
+
+DWORD TestServices::CreateFolder(const char16_t* path) {
   return createFolder ? createFolder(path) : InstallServices::CreateFolder(path);
 }
 
-DWORD TestServices::CreateShellLink(const char* linkPath, const char* description, const char* targetPath) {
-  links.emplace_back(linkPath, targetPath);
+DWORD TestServices::CreateShellLink(const char16_t* linkPath, const char* description, const char16_t* targetPath) {
+  links.emplace_back(AsWide(linkPath), AsWide(targetPath));
   return fakeLinks ? 0 : InstallServices::CreateShellLink(linkPath, description, targetPath);
+}
+
+void TestServices::Record(const char* text, const Utf16Runs& runs) {
+  shownFailures = winsvc::WideText(text, runs).Get();
+  failures = Narrow(shownFailures);
 }
 
 void TestServices::ShowCompletion(HWND dialog) {
@@ -38,8 +49,7 @@ void TestServices::ShowCompletion(HWND dialog) {
 
 void TestServices::ShowFailures(HWND dialog, const install::FailureReport& report) {
   ++failureBoxes;
-  failures = report.text();
-  shownFailures = winsvc::WideText(report.text(), report.paths()).Get();
+  Record(report.text(), report.subjects());
   if (showBoxes) InstallServices::ShowFailures(dialog, report);
 }
 
@@ -48,9 +58,9 @@ void TestServices::ShowRefusal(HWND dialog, const char* text) {
   if (showBoxes) InstallServices::ShowRefusal(dialog, text);
 }
 
-bool TestServices::LogFailures(const char* text, const SystemTextRuns& runs) {
+bool TestServices::LogFailures(const char* text, const Utf16Runs& runs) {
   ++logs;
-  failures = text;
+  Record(text, runs);
   return InstallServices::LogFailures(text, runs);
 }
 
@@ -76,9 +86,9 @@ InstallFixture::~InstallFixture() {
 
 void InstallFixture::ResetServices() {
   services = TestServices();
-  services.desktop = folder.File("desktop");
-  services.startup = folder.File("startup");
-  services.programFolder = program + "\\";
+  services.desktop = WideFromSystem(folder.File("desktop"));
+  services.startup = WideFromSystem(folder.File("startup"));
+  services.programFolder = WideFromSystem(program + "\\");
 }
 
 HWND InstallFixture::OpenDialog() {

@@ -13,35 +13,41 @@
 #include "tests/win32/temp_folder.h"
 
 // The special folders where the test puts them, and what the run shows or
-// writes recorded. The file operations and the links are the real ones
+// writes recorded, paths in UTF-16 as the run has them. The file operations and the links are the real ones
 // unless fakeLinks is set; the boxes show only when showBoxes is.
 class TestServices : public InstallServices {
  public:
-  std::string desktop;
-  std::string startup;
-  std::string programFolder;  // where setup.exe stands, ending in a backslash
+  std::wstring desktop;
+  std::wstring startup;
+  std::wstring programFolder;  // where setup.exe stands, ending in a backslash
   // When set, stands in for the folder maker: as a system that reports a
   // folder made that is not there.
-  std::function<DWORD(const char*)> createFolder;
+  std::function<DWORD(const char16_t*)> createFolder;
   bool fakeLinks = false;
   bool showBoxes = false;
-  std::vector<std::pair<std::string, std::string>> links;  // link, target
+  std::vector<std::pair<std::wstring, std::wstring>> links;  // link, target
   int completions = 0;
   int failureBoxes = 0;
-  std::string failures;        // the last list, boxed or logged
-  std::wstring shownFailures;  // the last boxed list, as the box reads
+  // The last list, boxed or logged, as the box reads it: in UTF-16, and in
+  // code page 932 to be compared with the programs' texts (a character 932
+  // lacks reads as its default).
+  std::string failures;
+  std::wstring shownFailures;
   std::vector<std::string> refusals;
   int logs = 0;
   int successLogs = 0;
 
-  bool GetSpecialFolderPath(int csidl, char (&path)[MAX_PATH]) override;
-  bool GetProgramFolder(char (&folder)[install::kPathSize]) override;
-  DWORD CreateFolder(const char* path) override;
-  DWORD CreateShellLink(const char* linkPath, const char* description, const char* targetPath) override;
+  bool GetSpecialFolderPath(int csidl, char16_t (&path)[MAX_PATH]) override;
+  bool GetProgramFolder(char16_t (&folder)[install::kPathSize]) override;
+  DWORD CreateFolder(const char16_t* path) override;
+  DWORD CreateShellLink(const char16_t* linkPath, const char* description, const char16_t* targetPath) override;
   void ShowCompletion(HWND dialog) override;
   void ShowFailures(HWND dialog, const install::FailureReport& report) override;
   void ShowRefusal(HWND dialog, const char* text) override;
-  bool LogFailures(const char* text, const SystemTextRuns& runs) override;
+  bool LogFailures(const char* text, const Utf16Runs& runs) override;
+
+ private:
+  void Record(const char* text, const Utf16Runs& runs);
   bool LogSuccess() override;
 };
 

@@ -1,14 +1,13 @@
-// The installer under whatever code page the system has: the character rule
-// read from the system, the folder chain of a run, the description's code
-// page 932 paths, the failure box and the folder picker. The binary runs
-// under each test locale. Cases are written in UTF-16; a row whose characters
-// the running code page cannot hold is left out, and every test keeps at
-// least one row under each locale.
+// The installer under whatever code page the system has: the folder chain of
+// a run, the description's code page 932 texts, the failure box and the
+// folder picker. The binary runs under each test locale; paths are UTF-16
+// from end to end, so every row runs under every code page, names the code
+// page cannot hold among them. The character rule read from the system is
+// the settings dialog's, whose typed texts stay in that code page.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <string>
@@ -19,6 +18,7 @@
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
 #include "installer/install_dialog.h"
+#include "installer/silent.h"
 #include "installer/resources/resource.h"
 #include "tests/win32/install_fixture.h"
 #include "tests/win32/link_target.h"
@@ -74,8 +74,8 @@ TEST(SystemCharRule, IsTheRuleTheSystemStepsBy) {
   } known[] = {{932, CharRule::CodePage932()},
                {936, CharRule::DoubleByte(kWideLeads, sizeof kWideLeads)},
                {949, CharRule::DoubleByte(kWideLeads, sizeof kWideLeads)},
-               {1252, CharRule::SingleByte().WithSuperscriptDigits("\xB9", "\xB2", "\xB3")},
-               {65001, CharRule::Utf8().WithSuperscriptDigits("\xC2\xB9", "\xC2\xB2", "\xC2\xB3")}};
+               {1252, CharRule::SingleByte()},
+               {65001, CharRule::Utf8()}};
   for (const auto& k : known) {
     if (k.codePage == GetACP()) {
       EXPECT_EQ(rule, k.reported) << GetACP();
@@ -96,86 +96,6 @@ TEST(SystemCharRule, IsTheRuleTheSystemStepsBy) {
     for (const char* p = bytes.c_str(); *p; p += rule.CharLength(p)) ours.push_back(p - bytes.c_str());
     for (const char* p = bytes.c_str(); *p; p = CharNextA(p)) system.push_back(p - bytes.c_str());
     EXPECT_EQ(ours, system) << Narrow(text);
-  }
-}
-
-// Windows takes COM and LPT with a superscript one to three for a port, in
-// whatever bytes the system's code page gives the digit; where it has none
-// (932), those bytes are other characters, and the name a file's.
-TEST(SystemCharRule, PortsWithSuperscriptDigitsAreDevices) {
-  const CharRule rule = winsvc::SystemCharRule();
-  const struct {
-    const wchar_t* name;
-    bool inside;
-  } cases[] = {{L"COM\x00B9", false}, {L"lpt\x00B2.txt", false}, {L"COM\x00B3", false},
-               {L"COM\x2074", true},  {L"COM\xFF79", true},      {L"LPT\xFF72", true}};
-  int compared = 0;
-  for (const auto& c : cases) {
-    std::string bytes;
-    if (!InSystemCodePage(c.name, &bytes)) continue;
-    ++compared;
-    EXPECT_EQ(install::IsEntryInsideTarget(rule, bytes.c_str()), c.inside) << Narrow(c.name);
-  }
-  if (GetACP() == 932) {
-    EXPECT_EQ(compared, 2) << "932 has half-width katakana and no superscript digits";
-    EXPECT_TRUE(install::IsEntryInsideTarget(rule, "COM\xB9"));
-  }
-  if (GetACP() == 1252) {
-    EXPECT_EQ(compared, 3);
-    EXPECT_FALSE(install::IsEntryInsideTarget(rule, "COM\xB9"));
-  }
-}
-
-// The shortcut names: the extension is cut where the shell cuts it.
-TEST(SystemCharRule, ExtensionIsCutLikeTheShell) {
-  const wchar_t* names[] = {L"Café.exe", L"程序.exe", L"誠.x", L"ソフト.exe", L"濬.ｿ", L"자료.txt", L"a.b c", L"tool."};
-  const CharRule rule = winsvc::SystemCharRule();
-  int compared = 0;
-  for (const wchar_t* name : names) {
-    std::string bytes;
-    if (!InSystemCodePage(name, &bytes)) continue;
-    char ours[MAX_PATH] = {};
-    char shell[MAX_PATH] = {};
-    lstrcpynA(ours, bytes.c_str(), MAX_PATH);
-    lstrcpynA(shell, bytes.c_str(), MAX_PATH);
-    install::RemoveLastExtension(rule, ours);
-    PathRemoveExtensionA(shell);
-    EXPECT_STREQ(ours, shell) << Narrow(name);
-    ++compared;
-  }
-  EXPECT_GT(compared, 2);
-}
-
-// ---- The conversions ----------------------------------------------------
-
-TEST(Conversion, WholeOrNotAtAll) {
-  const struct {
-    const char* name;
-    std::string text;
-    UINT from, to;
-    int size;
-    winsvc::Conversion result;
-    std::string converted;
-  } cases[] = {
-      {"932 to UTF-8", "\x83\x5C", 932, CP_UTF8, 8, winsvc::TEXT_CONVERTED, "\xE3\x82\xBD"},
-      {"932 to 936", "\xE0\x5C", 932, 936, 8, winsvc::TEXT_CONVERTED, "\x9E\x46"},
-      {"932 to 1252, no form", "\x83\x5C", 932, 1252, 8, winsvc::TEXT_NO_FORM, ""},
-      {"half-width katakana have none in 936", "\xBF", 932, 936, 8, winsvc::TEXT_NO_FORM, ""},
-      {"a lone lead byte is no character", "a\x81", 932, CP_UTF8, 8, winsvc::TEXT_NO_FORM, ""},
-      {"1252 to 932", "Caf\xE9", 1252, 932, 8, winsvc::TEXT_NO_FORM, ""},
-      {"ASCII", "C:\\Apps", 932, 1252, 8, winsvc::TEXT_CONVERTED, "C:\\Apps"},
-      {"fits with its terminator", "\x83\x5C", 932, CP_UTF8, 4, winsvc::TEXT_CONVERTED, "\xE3\x82\xBD"},
-      {"one byte short", "\x83\x5C", 932, CP_UTF8, 3, winsvc::TEXT_TOO_LONG, ""},
-      // Within one code page the bytes stay as they were, whatever they are.
-      {"932 to 932", "a\x81", 932, 932, 8, winsvc::TEXT_CONVERTED, "a\x81"},
-      {"932 to 932, one byte short", "abc", 932, 932, 3, winsvc::TEXT_TOO_LONG, ""},
-  };
-  for (const auto& c : cases) {
-    char buffer[16];
-    memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(winsvc::ConvertText(c.text.c_str(), c.from, c.to, buffer, c.size), c.result) << c.name;
-    EXPECT_EQ(std::string(buffer), c.converted) << c.name;
-    EXPECT_EQ(buffer[c.size], 'x') << c.name << ": nothing is written past the buffer";
   }
 }
 
@@ -240,66 +160,86 @@ const wchar_t* const kFolderChains[] = {
 };
 // clang-format on
 
+// Each level holds exactly the next folder of the chain, and the last the
+// files: no folder named after part of a character, none with a stand-in.
+void ExpectExactlyTheChain(const std::wstring& root, const std::wstring& chain,
+                           const std::vector<std::wstring>& files) {
+  std::wstring level = root;
+  std::wstring rest = chain;
+  while (!rest.empty()) {
+    const size_t separator = rest.find(L'\\');
+    const std::wstring name = rest.substr(0, separator);
+    EXPECT_EQ(Names(level), std::vector<std::wstring>{name}) << Narrow(level);
+    level += L"\\" + name;
+    rest = separator == std::wstring::npos ? L"" : rest.substr(separator + 1);
+  }
+  EXPECT_EQ(Names(level), files);
+}
+
+// Typed into the field as the user would, or given to /S /D=: under every
+// code page, each chain is made by its names, the files land in it and both
+// shortcuts, from a desktop folder under such a name too, lead there.
 TEST_F(CodePageInstallTest, RunCreatesExactlyTheFolderChainWithTheFilesAndLinks) {
   int run = 0;
   for (const wchar_t* chain : kFolderChains) {
-    std::string bytes;
-    if (!InSystemCodePage(chain, &bytes)) continue;
-    SCOPED_TRACE(Narrow(chain));
-    const std::string root = "root" + std::to_string(run++);
-    Describe(
-        "[APP]\r\nName=Morvalen\r\n[FILES]\r\nCount=2\r\n1=Morvalen.exe\r\n2=readme.txt\r\n"
-        "[DESKTOP]\r\nCount=1\r\n1=Morvalen.exe\r\n[STARTUP]\r\nCount=1\r\n1=Morvalen.exe\r\n");
-    folder.Write("package\\Morvalen.exe", "MZ tray");
-    folder.Write("package\\readme.txt", "read me");
-    HWND dialog = OpenDialog();
-    // Typed as the user would, and read back by the run in the code page.
-    const std::wstring target = Wide(root) + L"\\" + chain;
-    SetFieldText(target);
-    ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
-
-    // Each level holds exactly the next folder of the chain, and the last
-    // the files.
-    std::wstring level = Wide(root);
-    std::wstring rest = chain;
-    while (!rest.empty()) {
-      const size_t separator = rest.find(L'\\');
-      const std::wstring name = rest.substr(0, separator);
-      EXPECT_EQ(Names(level), std::vector<std::wstring>{name}) << Narrow(level);
-      level += L"\\" + name;
-      rest = separator == std::wstring::npos ? L"" : rest.substr(separator + 1);
+    for (const bool silent : {false, true}) {
+      SCOPED_TRACE(Narrow(chain) + (silent ? ", /S /D=" : ", the dialog"));
+      const std::wstring root = Wide("root" + std::to_string(run++));
+      ASSERT_TRUE(CreateDirectoryW(root.c_str(), NULL));
+      const std::wstring desktop = Wide("desk" + std::to_string(run)) + L"\\" + chain;
+      ASSERT_EQ(SHCreateDirectoryExW(NULL, desktop.c_str(), NULL), ERROR_SUCCESS);
+      ResetServices();
+      services.desktop = desktop;
+      Describe(
+          "[APP]\r\nName=Morvalen\r\n[FILES]\r\nCount=2\r\n1=Morvalen.exe\r\n2=readme.txt\r\n"
+          "[DESKTOP]\r\nCount=1\r\n1=Morvalen.exe\r\n[STARTUP]\r\nCount=1\r\n1=Morvalen.exe\r\n");
+      folder.Write("package\\Morvalen.exe", "MZ tray");
+      folder.Write("package\\readme.txt", "read me");
+      const std::wstring target = root + L"\\" + chain;
+      if (silent) {
+        EXPECT_EQ(RunSetupCommand(GetModuleHandleW(NULL), (L"setup.exe /S /D=" + target).c_str(), &services), 0)
+            << services.failures;
+      } else {
+        HWND dialog = OpenDialog();
+        SetFieldText(target);
+        EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
+      }
+      ExpectExactlyTheChain(root, chain, {L"Morvalen.exe", L"readme.txt"});
+      EXPECT_EQ(ReadWholeFile(target + L"\\Morvalen.exe"), "MZ tray");
+      EXPECT_FALSE(folder.Exists("package\\Morvalen.exe"));
+      EXPECT_EQ(LinkTarget(desktop + L"\\Morvalen.lnk"), target + L"\\Morvalen.exe");
+      EXPECT_EQ(LinkTarget(Wide("startup\\Morvalen.lnk")), target + L"\\Morvalen.exe");
+      DeleteFileA(folder.File("startup\\Morvalen.lnk").c_str());
+      DeleteFileA(folder.File("package\\setup.log").c_str());
     }
-    EXPECT_EQ(Names(level), (std::vector<std::wstring>{L"Morvalen.exe", L"readme.txt"}));
-    EXPECT_FALSE(folder.Exists("package\\Morvalen.exe"));
-    EXPECT_EQ(LinkTarget(Wide("desktop\\Morvalen.lnk")), target + L"\\Morvalen.exe");
-    EXPECT_EQ(LinkTarget(Wide("startup\\Morvalen.lnk")), target + L"\\Morvalen.exe");
-    DeleteFileA(folder.File("desktop\\Morvalen.lnk").c_str());
-    DeleteFileA(folder.File("startup\\Morvalen.lnk").c_str());
   }
-  EXPECT_GT(run, 0) << "no folder chain the code page " << GetACP() << " can hold";
 }
 
-// setup.ini's texts are code page 932, the field's the system's: the proposed
-// folder arrives converted, and one the system's code page cannot hold is
-// refused by a box that names it, leaving the field empty.
-TEST_F(CodePageInstallTest, TheProposedFolderIsConvertedOrRefusedByName) {
-  const wchar_t* proposed[] = {L"Apps\\Morvalen", L"ソフト\\濬", L"ｿﾌﾄ", L"程序"};
+// setup.ini's texts are code page 932 whatever the system's: the proposed
+// folder arrives in its characters under every code page, and one whose
+// bytes are no characters of 932 is refused by a box that names it, leaving
+// the field empty.
+TEST_F(CodePageInstallTest, TheProposedFolderIsReadFromCodePage932) {
+  const struct {
+    const char* name;
+    std::string bytes;  // in setup.ini
+    std::wstring read;  // empty: refused
+  } rows[] = {
+      {"ASCII", "Apps\\Morvalen", L"Apps\\Morvalen"},
+      {"ending in the byte 0x5C", "\x83\x5C\x83\x74\x83\x67\\\xE0\x5C", L"ソフト\\濬"},
+      {"half-width katakana, which 936 would pair", "\xBF\xCC\xC4", L"ｿﾌﾄ"},
+      {"kanji", "\x92\xF6\x8F\x98", L"程序"},
+      // 0x81 leads a pair that a full stop cannot end.
+      {"a lead byte without its second", "Apps\\\x81.", L""},
+  };
   int run = 0;
-  for (const wchar_t* name : proposed) {
-    SCOPED_TRACE(Narrow(name));
-    std::string inDescription;
-    ASSERT_TRUE(Encode(name, 932, &inDescription));
-    const std::string defaultPath = folder.File("proposed" + std::to_string(run++)) + "\\" + inDescription;
-    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + defaultPath + "\r\n");
-    // The profile functions read the file in the system's code page: on a
-    // double-byte one, code page 932 bytes it cannot pair (a half-width
-    // katakana at the end) are lost before any conversion.
-    char asRead[1024] = {};
-    GetPrivateProfileStringA("APP", "DefaultPath", "", asRead, sizeof asRead, ".\\setup.ini");
-    const std::wstring wide = Decode(asRead, 932);
-    std::string bytes;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string proposed = "proposed" + std::to_string(run++);
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + folder.File(proposed) + "\\" + row.bytes + "\r\n");
+    const std::wstring wide = Wide(proposed) + L"\\" + row.read;
     HWND dialog = OpenDialog();
-    if (InSystemCodePage(wide, &bytes)) {
+    if (!row.read.empty()) {
       EXPECT_EQ(FieldText(), wide);
       EXPECT_TRUE(services.refusals.empty());
       ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
@@ -307,39 +247,47 @@ TEST_F(CodePageInstallTest, TheProposedFolderIsConvertedOrRefusedByName) {
     } else {
       EXPECT_EQ(FieldText(), L"");
       char expected[1024];
-      FormatText(expected, sizeof expected, texts::kDefaultPathNoForm, {Arg(asRead)});
+      const std::string defaultPath = folder.File(proposed) + "\\" + row.bytes;
+      FormatText(expected, sizeof expected, texts::kDefaultPathNoForm, {Arg(defaultPath.c_str())});
       EXPECT_EQ(services.refusals, std::vector<std::string>{expected});
       EXPECT_FALSE(RunInstall(dialog, services));
-      EXPECT_FALSE(Exists(wide));
+      EXPECT_FALSE(Exists(Wide(proposed)));
     }
   }
 }
 
-TEST_F(CodePageInstallTest, FileAndLinkNamesAreConvertedOrRefusedByName) {
+// Entries are code page 932 too: a Japanese file name and its shortcut are
+// installed under their names whatever the system's code page; an entry whose
+// bytes are no characters is refused by its key, and nothing is guessed.
+TEST_F(CodePageInstallTest, FileAndLinkNamesAreReadFromCodePage932) {
   // clang-format off
   const struct {
-    const wchar_t* name;
+    const char* bytes;      // in setup.ini
+    const wchar_t* name;    // null: refused
     const wchar_t* link;
-  } entries[] = {{L"tool.txt", L"tool.lnk"}, {L"ツール.txt", L"ツール.lnk"}, {L"ｿﾌﾄ.txt", L"ｿﾌﾄ.lnk"},
-                 {L"濬.txt", L"濬.lnk"}};
+  } entries[] = {{"tool.txt", L"tool.txt", L"tool.lnk"},
+                 {"\x83\x63\x81\x5B\x83\x8B.txt", L"ツール.txt", L"ツール.lnk"},
+                 {"\xBF\xCC\xC4.txt", L"ｿﾌﾄ.txt", L"ｿﾌﾄ.lnk"},
+                 {"\xE0\x5C.txt", L"濬.txt", L"濬.lnk"},
+                 {"\x93\xFA\x96\x7B\x8C\xEA.txt", L"日本語.txt", L"日本語.lnk"},
+                 // 0x81 leads a pair that a full stop cannot end.
+                 {"bad\x81.txt", nullptr, nullptr}};
   // clang-format on
   int run = 0;
   for (const auto& entry : entries) {
-    SCOPED_TRACE(Narrow(entry.name));
-    std::string inDescription;
-    ASSERT_TRUE(Encode(entry.name, 932, &inDescription));
-    Describe("[FILES]\r\nCount=1\r\n1=" + inDescription + "\r\n[DESKTOP]\r\nCount=1\r\n1=" + inDescription + "\r\n");
-    const std::wstring source = Wide("package") + L"\\" + entry.name;
+    SCOPED_TRACE(entry.bytes);
+    Describe(std::string("[FILES]\r\nCount=1\r\n1=") + entry.bytes + "\r\n[DESKTOP]\r\nCount=1\r\n1=" + entry.bytes +
+             "\r\n");
+    const std::wstring source = Wide("package") + L"\\" + (entry.name ? entry.name : L"bad.txt");
     WriteWide(source, "payload");
     services.failures.clear();
     HWND dialog = OpenDialog();
     const std::wstring target = Wide("target" + std::to_string(run++));
     SetFieldText(target);
     const bool result = RunInstall(dialog, services);
-    std::string bytes;
-    if (InSystemCodePage(entry.name, &bytes)) {
+    if (entry.name) {
       EXPECT_TRUE(result) << services.failures;
-      EXPECT_EQ(Names(target), std::vector<std::wstring>{entry.name});
+      EXPECT_EQ(ReadWholeFile(target + L"\\" + entry.name), "payload");
       EXPECT_FALSE(Exists(source));
       EXPECT_EQ(LinkTarget(Wide("desktop") + L"\\" + entry.link), target + L"\\" + entry.name);
       DeleteFileW((Wide("desktop") + L"\\" + entry.link).c_str());
@@ -357,16 +305,14 @@ TEST_F(CodePageInstallTest, FileAndLinkNamesAreConvertedOrRefusedByName) {
   }
 }
 
-// The box's own texts are code page 932 and the paths in it the system's:
-// each is shown from its own code page, so the path reads exactly as typed.
+// The box's own texts are code page 932 and the paths in it UTF-16: each is
+// shown as it is, so the path reads exactly as typed under every code page.
 TEST_F(CodePageInstallTest, TheFailureBoxShowsThePathInItsCharacters) {
   Describe("");
   folder.Write("blocker", "a file where a folder should be");
-  const wchar_t* names[] = {L"plain", L"Café", L"程序", L"濬"};
+  const wchar_t* names[] = {L"plain", L"Café", L"程序", L"濬", L"Ωmega", L"\U0002000B"};
   for (const wchar_t* name : names) {
-    std::string bytes;
     const std::wstring path = Wide("blocker") + L"\\" + name;
-    if (!InSystemCodePage(path, &bytes)) continue;
     SCOPED_TRACE(Narrow(name));
     services.failures.clear();
     HWND dialog = OpenDialog();
@@ -427,24 +373,16 @@ TEST_F(CodePageInstallTest, TheCaptionIsCutByCodePage932sCharacters) {
       {"a double-byte character across the limit", std::wstring(237, L'a') + L"ソ", std::wstring(237, L'a')},
       {"half-width katakana within it", L"ｿﾌﾄ" + std::wstring(7, L'ｱ'), L"ｿﾌﾄ" + std::wstring(7, L'ｱ')},
   };
-  int shown = 0;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     std::string product;
     ASSERT_TRUE(Encode(row.product, 932, &product));
     Describe("[APP]\r\nName=" + product + "\r\n");
-    // The profile functions read the file in the system's code page; a row
-    // whose bytes do not come back whole from there tests something else.
-    char asRead[1024] = {};
-    GetPrivateProfileStringA("APP", "Name", "", asRead, sizeof asRead, ".\\setup.ini");
-    if (product != asRead) continue;
     HWND dialog = OpenDialog();
     wchar_t caption[512] = {};
     GetWindowTextW(dialog, caption, 512);
     EXPECT_EQ(std::wstring(caption), row.kept + Decode(texts::kCaptionSuffix, 932)) << Narrow(caption);
-    ++shown;
   }
-  EXPECT_GT(shown, 0) << "no product name comes back whole in code page " << GetACP();
 }
 
 // ---- The folder picker ---------------------------------------------------
@@ -499,40 +437,25 @@ int CALLBACK SelectAndConfirm(HWND picker, UINT message, LPARAM lParam, LPARAM d
   return 0;
 }
 
-TEST_F(CodePageInstallTest, ThePickerGivesTheFolderInTheSystemsCodePageOrRefusesIt) {
-  // A path the code page holds but not in 259 bytes cannot be shown: Wine's
-  // picker selects no such folder. The conversion's own test covers it.
+// The picker's folder comes as the shell names it, whatever the code page
+// could hold of it.
+TEST_F(CodePageInstallTest, ThePickerGivesTheFolderAsTheShellNamesIt) {
   const std::wstring names[] = {L"plain", L"Café", L"程序", L"ソフト", L"\x0E01" /* Thai, in none of them */};
-  int picked = 0, refused = 0;
   for (const std::wstring& name : names) {
-    SCOPED_TRACE(Narrow(name.substr(0, 8)));
+    SCOPED_TRACE(Narrow(name));
     PickerVisit visit;
     visit.select = Wide("pick") + L"\\" + name;
     CreateDirectoryA(folder.File("pick").c_str(), NULL);
     ASSERT_TRUE(CreateDirectoryW(visit.select.c_str(), NULL));
-    char path[MAX_PATH];
-    memset(path, 'x', sizeof path);
+    wchar_t path[MAX_PATH];
+    wmemset(path, L'x', MAX_PATH);
     const winsvc::FolderPickResult result =
         winsvc::PickFolder(NULL, texts::kPickerTitle, SelectAndConfirm, reinterpret_cast<LPARAM>(&visit), path);
     EXPECT_TRUE(visit.titleShown);
-    std::string bytes;
-    if (!InSystemCodePage(visit.select, &bytes)) {
-      EXPECT_EQ(result, winsvc::FOLDER_PICK_NO_FORM);
-      EXPECT_STREQ(path, "");
-      ++refused;
-    } else if (bytes.size() > install::kMaxPathLength) {
-      EXPECT_EQ(result, winsvc::FOLDER_PICK_TOO_LONG);
-      EXPECT_STREQ(path, "");
-      ++refused;
-    } else {
-      EXPECT_EQ(result, winsvc::FOLDER_PICKED);
-      EXPECT_EQ(std::string(path), bytes);
-      ++picked;
-    }
+    EXPECT_EQ(result, winsvc::FOLDER_PICKED);
+    EXPECT_EQ(std::wstring(path), visit.select);
     RemoveDirectoryW(visit.select.c_str());
   }
-  EXPECT_GT(picked, 0);
-  EXPECT_GT(refused, 0);
   // COM is left as the thread had it: not initialised. (That the picker had
   // it cannot be seen here: Wine's picker sets COM up for itself.)
   const HRESULT com = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/text_format.h"
+#include "common/utf16.h"
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
@@ -48,7 +50,11 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
-bool IsFolder(const std::string& path) { return winsvc::IsFolder(path.c_str()); }
+// The test's paths are in the system's code page, as TempFolder gives them;
+// the programs take them in UTF-16.
+std::wstring W(const std::string& path) { return WideFromSystem(path); }
+
+bool IsFolder(const std::string& path) { return winsvc::IsFolder(W(path).c_str()); }
 
 // The cause a failure line carries for an error code.
 std::string Cause(DWORD code) {
@@ -256,9 +262,9 @@ TEST_F(InstallerTest, RunCreatesTheChainMovesTheFilesAndWritesTheLinks) {
 
   const std::string installed = target + "\\tool.exe";
   std::string description = "unset";
-  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk", &description), installed);
+  EXPECT_EQ(LinkTarget(SystemBytes(services.desktop) + "\\tool.lnk", &description), installed);
   EXPECT_EQ(description, "");
-  EXPECT_EQ(LinkTarget(services.startup + "\\tool.lnk"), installed);
+  EXPECT_EQ(LinkTarget(SystemBytes(services.startup) + "\\tool.lnk"), installed);
   EXPECT_EQ(Progress(), 100);
 }
 
@@ -351,8 +357,8 @@ TEST_F(InstallerTest, TheSameEntryUnderBothSectionsGivesALinkInEachFolder) {
   HWND dialog = OpenDialog();
   SetFolderText(folder.File("target"));
   EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
-  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), folder.File("target\\tool.exe"));
-  EXPECT_EQ(LinkTarget(services.startup + "\\tool.lnk"), folder.File("target\\tool.exe"));
+  EXPECT_EQ(LinkTarget(SystemBytes(services.desktop) + "\\tool.lnk"), folder.File("target\\tool.exe"));
+  EXPECT_EQ(LinkTarget(SystemBytes(services.startup) + "\\tool.lnk"), folder.File("target\\tool.exe"));
 }
 
 // ---- Faults: every row keeps the user's files, lists the failure and ends
@@ -370,14 +376,14 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
 // Presses a button of the modal dialog as soon as its loop runs.
 const int kEnterInField = -1;
 struct Clicker {
-  static std::string folderText;  // given to the field first, unless empty
+  static std::wstring folderText;  // given to the field first, unless empty
   static int button;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(NULL, id);
     HWND dialog = NULL;
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
-    if (!folderText.empty()) SetDlgItemTextA(dialog, IDC_INSTALL_PATH, folderText.c_str());
+    if (!folderText.empty()) SetDlgItemTextW(dialog, IDC_INSTALL_PATH, folderText.c_str());
     if (button == kEnterInField) {
       // Through the dialog's own loop, as a key press in the folder field.
       HWND field = GetDlgItem(dialog, IDC_INSTALL_PATH);
@@ -390,14 +396,17 @@ struct Clicker {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
   }
 };
-std::string Clicker::folderText;
+std::wstring Clicker::folderText;
 int Clicker::button = IDOK;
 
-int RunSetupAndPress(InstallServices& services, int button, const std::string& folderText = "") {
+int RunSetupAndPress(InstallServices& services, int button, const std::wstring& folderText = L"") {
   Clicker::folderText = folderText;
   Clicker::button = button;
   SetTimer(NULL, 0, 1, Clicker::Tick);
   return RunSetup(GetModuleHandleA(NULL), &services);
+}
+int RunSetupAndPress(InstallServices& services, int button, const std::string& folderText) {
+  return RunSetupAndPress(services, button, W(folderText));
 }
 
 TEST_F(InstallerTest, ExitCodeIsZeroAfterCancelAndAfterFullSuccess) {
@@ -474,7 +483,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
       {"shell knows no desktop folder", target, false, "Count=1\r\n1=tool.exe\r\n", [&] { services.desktop.clear(); },
        {std::string(texts::kFailedNoSpecialFolder) + "：tool.exe"}, {}},
       {"shortcut folder missing", target, false, "Count=1\r\n1=tool.exe\r\n",
-       [&] { services.desktop = folder.File("no-such-folder"); },
+       [&] { services.desktop = W(folder.File("no-such-folder")); },
        {std::string(texts::kFailedLinkNotWritten) + "：" + folder.File("no-such-folder\\tool.lnk") +
         Cause(ERROR_PATH_NOT_FOUND)},
        {}},
@@ -499,7 +508,7 @@ TEST_F(InstallerTest, FaultsKeepTheFilesAndAreListed) {
     for (const std::string& line : row.expectLines)
       EXPECT_NE(services.failures.find("\r\n" + line), std::string::npos) << line << "\nin\n" << services.failures;
     // No shortcut leads to nothing.
-    for (const auto& link : services.links) EXPECT_TRUE(winsvc::Exists(link.second.c_str())) << link.second;
+    for (const auto& link : services.links) EXPECT_TRUE(winsvc::Exists(link.second.c_str())) << Narrow(link.second);
     for (const std::string& name : row.kept) {
       EXPECT_TRUE(folder.Exists("package\\" + name)) << name;
       EXPECT_EQ(folder.Read("package\\" + name), name == "tool.exe" ? "MZ tool" : "long") << name;
@@ -811,10 +820,10 @@ TEST_F(InstallerTest, WithoutADescriptionAnywhereTheRunMakesNothing) {
   EXPECT_EQ(RunSetupAndPress(services, IDOK, chosen), 1);
   EXPECT_EQ(services.completions, 0);
   EXPECT_EQ(services.failures, std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedNoDescription + "：" +
-                                   services.programFolder);
+                                   SystemBytes(services.programFolder));
   EXPECT_FALSE(IsFolder(chosen));
   EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"desktop", "package", "program", "startup"}));
-  EXPECT_TRUE(FolderNames(services.desktop).empty());
+  EXPECT_TRUE(FolderNames(SystemBytes(services.desktop)).empty());
 }
 
 // ---- The silent command --------------------------------------------------
@@ -882,7 +891,7 @@ TEST_F(SilentSetupTest, SlashSInstallsAsTheButtonWouldWithNoWindow) {
   EXPECT_EQ(WindowWatch::created, 0);
   EXPECT_EQ(services.completions + services.failureBoxes + services.logs, 0);
   EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
-  EXPECT_EQ(LinkTarget(services.desktop + "\\tool.lnk"), target + "\\tool.exe");
+  EXPECT_EQ(LinkTarget(SystemBytes(services.desktop) + "\\tool.lnk"), target + "\\tool.exe");
   EXPECT_FALSE(folder.Exists("startup\\tool.lnk"));
   EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log"}));
   EXPECT_EQ(services.successLogs, 1);
@@ -896,6 +905,151 @@ TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
   EXPECT_EQ(Run(L"/s /D=" + WideFromSystem(chosen)), kSilentDone) << services.failures;
   EXPECT_EQ(ReadWholeFile(chosen + "\\tool.exe"), "MZ tool");
   EXPECT_FALSE(folder.Exists("target"));
+}
+
+// A folder's names by UTF-16, sorted.
+std::vector<std::wstring> WideNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A folder the system's code page cannot name (932 has neither é nor
+// hangul) is the user's as any other: by the field and by /D=, the files go
+// there under its name and both shortcuts lead there, from a desktop under
+// such a name too.
+TEST_F(SilentSetupTest, AFolderTheCodePageCannotNameIsInstalledInto) {
+  const std::wstring foreign = L"Ren\u00e9e \uD55C\uAE00";
+  const std::wstring desktop = W(folder.path()) + L"\\desk " + foreign;
+  ASSERT_TRUE(CreateDirectoryW(desktop.c_str(), NULL));
+  const std::wstring parent = W(folder.path()) + L"\\" + foreign;
+  const std::wstring chosen = parent + L"\\" + foreign;
+  for (const bool silent : {true, false}) {
+    SCOPED_TRACE(silent ? "/S /D=" : "the dialog");
+    ResetServices();
+    services.desktop = desktop;
+    Describe(
+        "[APP]\r\nName=Tool\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n"
+        "[STARTUP]\r\nCount=1\r\n1=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(silent ? Run(L"/S /D=" + chosen) : RunSetupAndPress(services, IDOK, chosen), 0) << services.failures;
+    EXPECT_EQ(ReadWholeFile(chosen + L"\\tool.exe"), "MZ tool");
+    EXPECT_FALSE(folder.Exists("package\\tool.exe"));
+    EXPECT_EQ(LinkTarget(desktop + L"\\tool.lnk"), chosen + L"\\tool.exe");
+    EXPECT_EQ(LinkTarget(services.startup + L"\\tool.lnk"), chosen + L"\\tool.exe");
+    // A guessed character would have made another folder beside it.
+    std::vector<std::wstring> expected = {
+        desktop.substr(folder.path().size() + 1), L"desktop", L"package", L"program", L"startup", foreign};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(WideNames(W(folder.path())), expected);
+    RemoveTree(desktop + L"\\tool.lnk");
+    RemoveTree(services.startup + L"\\tool.lnk");
+    RemoveTree(parent);
+    DeleteFileA("setup.log");
+  }
+}
+
+// setup.ini as the profile functions read it, as far as the run depends on
+// it: names in any case, the first section and key of a name, blanks and
+// quotes around a value, and an entry's 31 bytes counted after its quotes.
+// A folder longer than 259 bytes is still a path when its characters fit.
+TEST_F(SilentSetupTest, TheDescriptionIsReadAsTheProfileFunctionsReadIt) {
+  const std::string other = folder.File("other");
+  const std::string name31(31, 'n');
+  std::string deep = folder.File("");
+  while (deep.size() < 300) deep += kSoft;  // two bytes a character
+  const struct {
+    const char* name;
+    std::string ini;
+    std::string installed;  // where tool.exe lands
+    std::string entry;      // the file the entry names, moved there too
+  } rows[] = {
+      {"names in any case", "[app]\r\ndefaultpath=" + target + "\r\n[Files]\r\ncOUNT=1\r\n1=tool.exe\r\n", target, ""},
+      {"the first of each name",
+       "[APP]\r\nDefaultPath=" + target + "\r\nDefaultPath=" + other +
+           "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n1=setup.exe\r\n[APP]\r\nDefaultPath=" + other + "\r\n",
+       target, ""},
+      {"blanks and quotes around values",
+       "[APP]\r\n DefaultPath =  \"" + target + "\" \r\n[FILES]\r\nCount = 1\r\n1 = 'tool.exe'\r\n", target, ""},
+      {"an entry of 31 bytes, quoted",
+       "[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=2\r\n1=tool.exe\r\n2=\"" + name31 + "\"\r\n", target,
+       name31},
+      {"a folder of more than 259 bytes in fewer characters",
+       "[APP]\r\nDefaultPath=" + deep + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n", deep, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Describe(row.ini);
+    Package("tool.exe", "MZ tool");
+    if (!row.entry.empty()) Package(row.entry, "entry");
+    EXPECT_EQ(Run(L"/S"), kSilentDone) << services.failures;
+    EXPECT_EQ(ReadWholeFile(row.installed + "\\tool.exe"), "MZ tool");
+    if (!row.entry.empty()) {
+      EXPECT_EQ(ReadWholeFile(row.installed + "\\" + row.entry), "entry");
+    }
+    EXPECT_FALSE(IsFolder(other));
+    EXPECT_EQ(folder.Read("package\\setup.exe"), "MZ setup");
+    RemoveTree(row.installed);
+    DeleteFileA("setup.log");
+  }
+}
+
+// Entries and the proposed folder are code page 932 bytes: bytes that are
+// no characters of it are refused, never guessed into another name.
+TEST_F(SilentSetupTest, BytesThatAreNoCharactersAreRefused) {
+  // 0x81 leads a pair that a full stop cannot end.
+  const struct {
+    const char* name;
+    std::string ini;
+    std::string line;  // in setup.log
+  } rows[] = {
+      {"an entry", "[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=2\r\n1=tool\x81.exe\r\n2=tool.exe\r\n",
+       std::string(texts::kFailedEntryNoForm) + "：FILES 1"},
+      {"a shortcut",
+       "[APP]\r\nDefaultPath=" + target +
+           "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n1=tool\x81.exe\r\n",
+       std::string(texts::kFailedEntryNoForm) + "：DESKTOP 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Describe(row.ini);
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
+    EXPECT_TRUE(HasLine(row.line)) << services.failures;
+    // The other entries go on as ever.
+    EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+    EXPECT_TRUE(services.links.empty());
+    RemoveTree(target);
+  }
+
+  // The proposed folder: the box in the dialog, the log for /S, and no
+  // folder made.
+  NewRowServices();
+  const std::string defaultPath = target + "\x81.";
+  Describe("[APP]\r\nDefaultPath=" + defaultPath + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+  Package("tool.exe", "MZ tool");
+  char refusal[1024];
+  FormatText(refusal, sizeof refusal, texts::kDefaultPathNoForm, {Arg(defaultPath.c_str())});
+  EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
+  // The bytes that are no characters read as the system's stand-in.
+  const std::string named = std::string(refusal).substr(0, std::string(refusal).find(target) + target.size());
+  EXPECT_EQ(LogText(package + "\\setup.log").find(named), 0u) << LogText(package + "\\setup.log");
+  HWND dialog = OpenDialog();
+  EXPECT_EQ(services.refusals, std::vector<std::string>{refusal});
+  EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
+  EXPECT_FALSE(RunInstall(dialog, services));
+  EXPECT_FALSE(IsFolder(target));
+  EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
 }
 
 TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
@@ -937,9 +1091,7 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
 TEST_F(SilentSetupTest, ACommandLineNotUnderstoodTouchesNothing) {
   Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  const std::wstring lines[] = {L"/S /X", L"/S /D", L"/S /S", L"/SILENT",
-                                // é has no form in the system's code page 932.
-                                L"/S /D=" + WideFromSystem(folder.path()) + L"\\caf\x00e9"};
+  const std::wstring lines[] = {L"/S /X", L"/S /D", L"/S /S", L"/SILENT"};
   for (const std::wstring& arguments : lines) {
     int exitCode;
     {
@@ -1029,7 +1181,7 @@ TEST_F(SilentSetupTest, ThePackageBesideSetupExeServesAnyCurrentFolder) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     NewRowServices();
-    services.programFolder = package + "\\";
+    services.programFolder = W(package + "\\");
     Describe(
         "[APP]\r\nDefaultPath=.\\Tool\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n[DESKTOP]\r\nCount=1\r\n"
         "1=tool.exe\r\n");
@@ -1046,7 +1198,7 @@ TEST_F(SilentSetupTest, ThePackageBesideSetupExeServesAnyCurrentFolder) {
       EXPECT_EQ(ReadWholeFile(row.installed + "\\tool.exe"), "MZ tool");
       EXPECT_FALSE(folder.Exists("package\\tool.exe"));
       ASSERT_EQ(services.links.size(), 1u);
-      EXPECT_EQ(services.links[0].second, row.installed + "\\tool.exe");
+      EXPECT_EQ(SystemBytes(services.links[0].second), row.installed + "\\tool.exe");
     } else {
       EXPECT_EQ(ReadWholeFile(home + "\\apps\\own.txt"), "own");
       EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
@@ -1069,7 +1221,7 @@ TEST_F(SilentSetupTest, WithNoDescriptionAnywhereNothingIsMade) {
     SCOPED_TRACE(Narrow(arguments));
     NewRowServices();  // setup.exe's own folder holds no setup.ini
     EXPECT_EQ(Run(arguments), kSilentIncomplete);
-    const std::string line = std::string(texts::kFailedNoDescription) + "：" + services.programFolder;
+    const std::string line = std::string(texts::kFailedNoDescription) + "：" + SystemBytes(services.programFolder);
     EXPECT_EQ(LogText(home + "\\setup.log"), std::string(texts::kFailedHeading) + "\r\n\r\n" + line + "\r\n");
     EXPECT_EQ(SortedNames(home), std::vector<std::string>{"setup.log"});
     EXPECT_FALSE(folder.Exists("target"));
@@ -1083,7 +1235,7 @@ TEST_F(SilentSetupTest, WithNoDescriptionAnywhereNothingIsMade) {
 TEST_F(InstallerTest, TheDialogFromAnotherFolderTakesThePackageBesideSetupExe) {
   Describe("[APP]\r\nName=Tool\r\nDefaultPath=.\\Tool\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  services.programFolder = package + "\\";
+  services.programFolder = W(package + "\\");
   const std::string home = folder.File("home");
   CreateDirectoryA(home.c_str(), NULL);
   ASSERT_TRUE(SetCurrentDirectoryA(home.c_str()));
@@ -1124,7 +1276,7 @@ TEST_F(SilentSetupTest, FoldersAreTakenAsWindowsNamesThem) {
         EXPECT_EQ(exitCode, 0) << services.failures;
         EXPECT_EQ(ReadWholeFile(row.installed + "\\tool.exe"), "MZ tool");
         ASSERT_EQ(services.links.size(), 1u);
-        EXPECT_EQ(services.links[0].second, row.installed + "\\tool.exe");
+        EXPECT_EQ(SystemBytes(services.links[0].second), row.installed + "\\tool.exe");
         RemoveTree(row.installed);
       } else {
         EXPECT_EQ(exitCode, 1);
@@ -1144,7 +1296,7 @@ TEST_F(SilentSetupTest, FoldersAreTakenAsWindowsNamesThem) {
 TEST_F(SilentSetupTest, AFailureWithoutAnErrorCodeIsNotGivenTheSuccessText) {
   DescribeFiles("Count=1\r\n1=tool.exe\r\n");
   Package("tool.exe", "MZ tool");
-  services.createFolder = [](const char*) -> DWORD { return ERROR_SUCCESS; };
+  services.createFolder = [](const char16_t*) -> DWORD { return ERROR_SUCCESS; };
   EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
   // The line ends with the folder, no cause after it.
   EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetNotCreated) + "：" + target + "\\\r\n")) << services.failures;
@@ -1253,12 +1405,12 @@ class ShellLinkTest : public testing::Test {
 TEST_F(ShellLinkTest, WritesALinkThatOpensTheTarget) {
   folder.Write("tool.exe", "MZ");
   const std::string link = folder.File("ツール.lnk");
-  EXPECT_EQ(winsvc::CreateShellLink(link.c_str(), "", folder.File("tool.exe").c_str()), S_OK);
+  EXPECT_EQ(winsvc::CreateShellLink(W(link).c_str(), "", W(folder.File("tool.exe")).c_str()), S_OK);
   std::string description = "unset";
   EXPECT_EQ(LinkTarget(link, &description), folder.File("tool.exe"));
   EXPECT_EQ(description, "");
 
-  EXPECT_EQ(winsvc::CreateShellLink(folder.File("c.lnk").c_str(), "説明", folder.File("tool.exe").c_str()), S_OK);
+  EXPECT_EQ(winsvc::CreateShellLink(W(folder.File("c.lnk")).c_str(), "説明", W(folder.File("tool.exe")).c_str()), S_OK);
   LinkTarget(folder.File("c.lnk"), &description);
   EXPECT_EQ(description, "説明");
 }
@@ -1268,21 +1420,21 @@ TEST_F(ShellLinkTest, LinkPathLimits) {
   ASSERT_LT(base.size(), 200u);
   const std::string exact = base + std::string(259 - base.size() - 4, 'l') + ".lnk";
   ASSERT_EQ(exact.size(), 259u);
-  EXPECT_EQ(winsvc::CreateShellLink(exact.c_str(), "", base.c_str()), S_OK);
+  EXPECT_EQ(winsvc::CreateShellLink(W(exact).c_str(), "", W(base).c_str()), S_OK);
   EXPECT_NE(GetFileAttributesA(exact.c_str()), INVALID_FILE_ATTRIBUTES);
 
   // A folder target with its trailing backslash, as an empty entry gives.
   const std::string toFolder = base + ".lnk";
-  EXPECT_EQ(winsvc::CreateShellLink(toFolder.c_str(), "", base.c_str()), S_OK);
+  EXPECT_EQ(winsvc::CreateShellLink(W(toFolder).c_str(), "", W(base).c_str()), S_OK);
   EXPECT_EQ(LinkTarget(toFolder).rfind(folder.path(), 0), 0u);
 
   const std::string tooLong = base + std::string(260 - base.size() - 4, 'l') + ".lnk";
-  EXPECT_TRUE(FAILED(winsvc::CreateShellLink(tooLong.c_str(), "", base.c_str())));
+  EXPECT_TRUE(FAILED(winsvc::CreateShellLink(W(tooLong).c_str(), "", W(base).c_str())));
   // The failure's own HRESULT, the cause the failure line gives.
-  EXPECT_EQ(winsvc::CreateShellLink(folder.File("missing\\x.lnk").c_str(), "", base.c_str()),
+  EXPECT_EQ(winsvc::CreateShellLink(W(folder.File("missing\\x.lnk")).c_str(), "", W(base).c_str()),
             HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
   // COM is left as it was found: a second call works, and so does the caller's own.
-  EXPECT_EQ(winsvc::CreateShellLink(folder.File("again.lnk").c_str(), "", base.c_str()), S_OK);
+  EXPECT_EQ(winsvc::CreateShellLink(W(folder.File("again.lnk")).c_str(), "", W(base).c_str()), S_OK);
   EXPECT_EQ(CoInitialize(NULL), S_OK);
   CoUninitialize();
 }
@@ -1311,11 +1463,12 @@ TEST(SameFile, RecognisesOneFileByAnySpelling) {
       {folder.File("missing.txt"), folder.File("missing.txt"), false},
       {folder.File("sub"), folder.File("SUB\\"), true},
   };
-  for (const auto& c : cases) EXPECT_EQ(winsvc::IsSameFile(c.first.c_str(), c.second.c_str()), c.same) << c.second;
+  for (const auto& c : cases)
+    EXPECT_EQ(winsvc::IsSameFile(W(c.first).c_str(), W(c.second).c_str()), c.same) << c.second;
 
   HANDLE held = CreateFileA(a.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(winsvc::IsSameFile(a.c_str(), folder.File("A.txt").c_str())) << "a file held open is still known";
+  EXPECT_TRUE(winsvc::IsSameFile(W(a).c_str(), W(folder.File("A.txt")).c_str())) << "a file held open is still known";
   CloseHandle(held);
 }
 
@@ -1330,11 +1483,11 @@ class ScriptedContent : public winsvc::TemporaryContent {
     const char* bytes;  // written under the name first; null writes nothing
   };
   explicit ScriptedContent(std::vector<Step> steps) : steps_(std::move(steps)) {}
-  DWORD Write(const char* temporary) override {
-    names.push_back(temporary);
+  DWORD Write(const wchar_t* temporary) override {
+    names.push_back(SystemBytes(temporary));
     const Step step = names.size() <= steps_.size() ? steps_[names.size() - 1] : Step{0, "new"};
     if (step.bytes) {
-      HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+      HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
       if (file == INVALID_HANDLE_VALUE) return GetLastError();
       DWORD written = 0;
       WriteFile(file, step.bytes, lstrlenA(step.bytes), &written, NULL);
@@ -1373,7 +1526,7 @@ TEST(ReplaceWith, AFailureLeavesTheOldFileAndNoTemporaryOfOurs) {
     TempFolder folder;
     folder.Write("tool.exe", "old");
     ScriptedContent content(row.steps);
-    EXPECT_EQ(winsvc::ReplaceWith(folder.File("tool.exe").c_str(), content), row.expected);
+    EXPECT_EQ(winsvc::ReplaceWith(W(folder.File("tool.exe")).c_str(), content), row.expected);
     ASSERT_EQ(content.names.size(), row.namesTried);
     // Each try takes a name of its own, beside the destination.
     std::vector<std::string> distinct = content.names;
@@ -1408,7 +1561,7 @@ TEST(ReplaceWith, TheCopyIsMadeBesideTheOldFileNeverOverIt) {
     SCOPED_TRACE(old);
     folder.Write("tool.exe", old);
     const ULONGLONG before = identity();
-    EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), destination.c_str()), 0u);
+    EXPECT_EQ(winsvc::ReplaceWithCopy(W(folder.File("source.exe")).c_str(), W(destination).c_str()), 0u);
     EXPECT_NE(identity(), before);
     EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
     EXPECT_EQ(folder.Read("source.exe"), "MZ new");
@@ -1422,7 +1575,7 @@ TEST(ReplaceWith, AReadOnlySourceIsCopiedWhole) {
   TempFolder folder;
   folder.Write("source.exe", "MZ new");
   SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), folder.File("tool.exe").c_str()), 0u);
+  EXPECT_EQ(winsvc::ReplaceWithCopy(W(folder.File("source.exe")).c_str(), W(folder.File("tool.exe")).c_str()), 0u);
   EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
   EXPECT_EQ(SortedNames(folder.path()), (std::vector<std::string>{"source.exe", "tool.exe"}));
   SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -1443,7 +1596,7 @@ TEST(ReplaceWith, RemovesTemporariesAnInterruptedRunLeftAndNothingElse) {
   folder.Write("sub\\~mv1111", "another folder's");
   folder.Write("source.exe", "MZ new");
 
-  EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File("source.exe").c_str(), folder.File("tool.exe").c_str()), 0u);
+  EXPECT_EQ(winsvc::ReplaceWithCopy(W(folder.File("source.exe")).c_str(), W(folder.File("tool.exe")).c_str()), 0u);
   for (const char* name : ours) EXPECT_FALSE(folder.Exists(name)) << name;
   for (const char* name : notOurs) EXPECT_EQ(folder.Read(name), "theirs") << name;
   EXPECT_TRUE(IsFolder(folder.File("~mv7777")));
@@ -1452,7 +1605,7 @@ TEST(ReplaceWith, RemovesTemporariesAnInterruptedRunLeftAndNothingElse) {
 
   // setup.log's replacement clears its folder the same way.
   folder.Write("~mvC0DE", "left");
-  EXPECT_TRUE(winsvc::ReplaceWithBytes(folder.File("setup.log").c_str(), "log", 3));
+  EXPECT_TRUE(winsvc::ReplaceWithBytes(W(folder.File("setup.log")).c_str(), "log", 3));
   EXPECT_FALSE(folder.Exists("~mvC0DE"));
   EXPECT_EQ(folder.Read("setup.log"), "log");
 }
@@ -1463,27 +1616,28 @@ TEST(Links, AFolderLinkIsOneAndAPlainFileOrFolderIsNot) {
   TempFolder folder;
   CreateDirectoryA(folder.File("real").c_str(), NULL);
   folder.Write("real\\x.txt", "x");
-  EXPECT_FALSE(winsvc::IsLink(folder.File("real").c_str()));
-  EXPECT_FALSE(winsvc::IsLink(folder.File("real\\x.txt").c_str()));
-  EXPECT_FALSE(winsvc::IsLink(folder.File("missing").c_str()));
+  EXPECT_FALSE(winsvc::IsLink(W(folder.File("real")).c_str()));
+  EXPECT_FALSE(winsvc::IsLink(W(folder.File("real\\x.txt")).c_str()));
+  EXPECT_FALSE(winsvc::IsLink(W(folder.File("missing")).c_str()));
   if (!MakeLink(folder.File("link"), folder.File("real"), true))
     GTEST_SKIP() << "this system lets the test make no link";
-  EXPECT_TRUE(winsvc::IsLink(folder.File("link").c_str()));
-  EXPECT_FALSE(winsvc::IsLink(folder.File("link\\x.txt").c_str()));
+  EXPECT_TRUE(winsvc::IsLink(W(folder.File("link")).c_str()));
+  EXPECT_FALSE(winsvc::IsLink(W(folder.File("link\\x.txt")).c_str()));
 }
 
 // The extension rule of the shortcut names must cut as the shell's own does.
 TEST(ShortcutName, ExtensionIsCutLikeTheShell) {
-  const char* names[] = {"tool.exe",   "readme", "a.b.c",      ".hidden", "tool.", "a.b c", "a b.c", "dir.x\\file",
-                         "dir\\f.txt", "",       "ソフト.exe", "ソ.x",    "x.ソ",  "a..b",  "a. b",  "表.ｿ"};
-  for (const char* name : names) {
-    char ours[MAX_PATH] = {};
-    char shell[MAX_PATH] = {};
-    strcpy(ours, name);
-    strcpy(shell, name);
-    install::RemoveLastExtension(CharRule::CodePage932(), ours);
-    PathRemoveExtensionA(shell);
-    EXPECT_STREQ(ours, shell) << name;
+  const wchar_t* names[] = {L"tool.exe", L"readme",      L"a.b.c",      L".hidden", L"tool.",          L"a.b c",
+                            L"a b.c",    L"dir.x\\file", L"dir\\f.txt", L"",        L"ソフト.exe",     L"ソ.x",
+                            L"x.ソ",     L"a..b",        L"a. b",       L"表.ｿ",    L"Ren\u00e9e.exe", L"\U0002000B.x"};
+  for (const wchar_t* name : names) {
+    wchar_t ours[MAX_PATH] = {};
+    wchar_t shell[MAX_PATH] = {};
+    lstrcpyW(ours, name);
+    lstrcpyW(shell, name);
+    install::RemoveLastExtension(AsUtf16(ours));
+    PathRemoveExtensionW(shell);
+    EXPECT_STREQ(ours, shell) << Narrow(name);
   }
 }
 

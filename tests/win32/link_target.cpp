@@ -15,8 +15,16 @@ std::wstring LinkTarget(const std::wstring& linkPath, std::wstring* description)
   winsvc::ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid()))) return std::wstring();
   if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return std::wstring();
+  // The target as the shell follows it: by the link's item list, which
+  // holds every name in UTF-16. Wine answers GetPath from the copy of the
+  // path a link also keeps in the system's code page, where a name that code
+  // page lacks reads as question marks or look-alikes.
   wchar_t path[MAX_PATH] = {};
-  const bool read = SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH));
+  bool read = false;
+  winsvc::ShellItemList item;
+  if (item.CanFree() && SUCCEEDED(link->GetIDList(item.Out())) && item.Get() != NULL)
+    read = SHGetPathFromIDListW(item.Get(), path) != FALSE;
+  if (!read) read = SUCCEEDED(link->GetPath(path, MAX_PATH, NULL, SLGP_RAWPATH));
   wchar_t comment[MAX_PATH] = {};
   if (description && SUCCEEDED(link->GetDescription(comment, MAX_PATH))) *description = comment;
   return read ? path : std::wstring();

@@ -6,6 +6,7 @@
 
 #include "scheduler/settings_file.h"
 #include "tests/support/memory_profile.h"
+#include "tests/win32/code_page_text.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/process.h"
 #include "winsvc/profile.h"
@@ -19,7 +20,7 @@ TEST(Environment, AnsiCodePageIs932) { ASSERT_EQ(GetACP(), 932u) << "run the Win
 class ProfileFileTest : public testing::Test {
  protected:
   TempFolder folder;
-  std::string ini = folder.File("Morvalen.ini");
+  std::wstring ini = folder.File(L"Morvalen.ini");
 };
 
 TEST_F(ProfileFileTest, ReadsValueTextsByTheRule) {
@@ -36,7 +37,7 @@ TEST_F(ProfileFileTest, ReadsValueTextsByTheRule) {
   // clang-format on
   for (const auto& c : cases) EXPECT_EQ(file.ReadInt("Morvalen", c.key, c.defaultValue), c.expected) << c.key;
   EXPECT_EQ(file.ReadInt("NoSection", "A", 4), 4);
-  EXPECT_EQ(winsvc::ProfileFile(folder.File("absent.ini").c_str()).ReadInt("Morvalen", "A", 1), 1);
+  EXPECT_EQ(winsvc::ProfileFile(folder.File(L"absent.ini").c_str()).ReadInt("Morvalen", "A", 1), 1);
 }
 
 // The in-memory profile of the portable tests must read every value as
@@ -78,66 +79,135 @@ TEST_F(ProfileFileTest, SlotWrittenIsReadBack) {
 }
 
 TEST_F(ProfileFileTest, WriteToAFolderReportsFailure) {
-  CreateDirectoryA(ini.c_str(), NULL);
+  CreateDirectoryW(ini.c_str(), NULL);
   SettingsFile settings(ini.c_str());
   EXPECT_FALSE(settings.WriteText("Hour", "7"));
   EXPECT_EQ(settings.ReadInt("Hour", 3), 3);
 }
 
+// The W profile functions write the bytes the A functions wrote: a new file
+// in the code page with no byte-order mark, an existing one with its other
+// bytes (comments, spacing, other sections, values in code page 932) as
+// they stood, and a UTF-16 file kept UTF-16.
+TEST_F(ProfileFileTest, WritesTheBytesOfTheAnsiFunctions) {
+  const std::string existing =
+      "; \x83\x81\x83\x82\r\n[Other]\r\nName=\x93\x64\x8c\xb9\x92\x66\r\n\r\n[Morvalen]\r\nHour = 7\r\nX=1\r\n";
+  const std::string utf16 = std::string("\xFF\xFE[\0M\0]\0\r\0\n\0X\0=\0001\0\r\0\n\0", 22);
+  const struct {
+    const char* name;
+    const char* start;  // nullptr: no file yet
+    size_t size;
+  } cases[] = {
+      {"a new file", nullptr, 0},
+      {"an empty file", "", 0},
+      {"a file of code page 932", existing.data(), existing.size()},
+      {"a UTF-16 file", utf16.data(), utf16.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string byAnsi = folder.File("ansi.ini");
+    DeleteFileA(byAnsi.c_str());
+    DeleteFileW(ini.c_str());
+    if (c.start != nullptr) {
+      folder.Write("ansi.ini", std::string(c.start, c.size));
+      folder.Write(L"Morvalen.ini", std::string(c.start, c.size));
+    }
+    const char* writes[][3] = {{"Morvalen", "Hour", "23"}, {"Morvalen", "Slot1", "0"}, {"New", "Key", "\x93\x64"}};
+    const winsvc::ProfileFile file(ini.c_str());
+    for (const auto& w : writes) {
+      ASSERT_TRUE(WritePrivateProfileStringA(w[0], w[1], w[2], byAnsi.c_str()));
+      ASSERT_TRUE(file.WriteText(w[0], w[1], w[2]));
+    }
+    const std::string written = folder.Read(L"Morvalen.ini");
+    EXPECT_EQ(written, folder.Read("ansi.ini"));
+    EXPECT_NE(written.compare(0, 3, "\xEF\xBB\xBF"), 0) << "no UTF-8 byte-order mark";
+    if (c.start == nullptr) {
+      EXPECT_EQ(written.find('\0'), std::string::npos) << "bytes, not UTF-16";
+    }
+    EXPECT_EQ(file.ReadInt("Morvalen", "Hour", 0), 23);
+  }
+}
+
+TEST_F(ProfileFileTest, ReadsTextCutBetweenCharacters) {
+  folder.Write("Morvalen.ini", "[App]\r\nName=\x93\x64\x8c\xb9\x92\x66\r\n");
+  const winsvc::ProfileFile file(ini.c_str());
+  // clang-format off
+  const struct { DWORD size; const char* expected; } cases[] = {
+      {7, "\x93\x64\x8c\xb9\x92\x66"}, {6, "\x93\x64\x8c\xb9"}, {5, "\x93\x64\x8c\xb9"}, {2, ""}, {1, ""}};
+  // clang-format on
+  for (const auto& c : cases) {
+    char buffer[8];
+    memset(buffer, 'z', sizeof buffer);
+    file.ReadText("App", "Name", buffer, c.size);
+    EXPECT_STREQ(buffer, c.expected) << c.size;
+  }
+  char missing[4] = "zzz";
+  file.ReadText("App", "None", missing, sizeof missing);
+  EXPECT_STREQ(missing, "");
+}
+
 TEST(SettingsPath, IsBesideTheRunningExecutable) {
-  char path[kSettingsPathSize];
+  wchar_t path[kSettingsPathSize];
   ASSERT_EQ(FormSettingsPath(path), SETTINGS_PATH_OK);
-  EXPECT_EQ(path, ProgramFolder() + "\\Morvalen.ini");
+  EXPECT_EQ(path, WideProgramFolder() + L"\\Morvalen.ini");
 }
 
 TEST(SettingsPath, IsFormedBesideAnyProgramPath) {
   const struct {
-    const char* program;
+    const wchar_t* program;
     SettingsPathResult result;
-    const char* settings;
+    const wchar_t* settings;
   } cases[] = {
-      {"C:\\Tools\\Morvalen.exe", SETTINGS_PATH_OK, "C:\\Tools\\Morvalen.ini"},
+      {L"C:\\Tools\\Morvalen.exe", SETTINGS_PATH_OK, L"C:\\Tools\\Morvalen.ini"},
       // A root folder keeps its own separator and gets one more.
-      {"C:\\Morvalen.exe", SETTINGS_PATH_OK, "C:\\\\Morvalen.ini"},
-      {"\\\\server\\share\\Morvalen.exe", SETTINGS_PATH_OK, "\\\\server\\share\\Morvalen.ini"},
-      // 表 ends in a backslash byte.
-      {"C:\\\x95\x5C\\Morvalen.exe", SETTINGS_PATH_OK, "C:\\\x95\x5C\\Morvalen.ini"},
-      {"C:\\", SETTINGS_PATH_NO_FOLDER, ""},
+      {L"C:\\Morvalen.exe", SETTINGS_PATH_OK, L"C:\\\\Morvalen.ini"},
+      {L"\\\\server\\share\\Morvalen.exe", SETTINGS_PATH_OK, L"\\\\server\\share\\Morvalen.ini"},
+      // 表, whose second byte in code page 932 is a backslash, and a name no
+      // single code page holds with it.
+      {L"C:\\\u8868\\Ren\u00e9e\\Morvalen.exe", SETTINGS_PATH_OK, L"C:\\\u8868\\Ren\u00e9e\\Morvalen.ini"},
+      {L"C:\\", SETTINGS_PATH_NO_FOLDER, L""},
   };
   for (const auto& c : cases) {
-    char path[kSettingsPathSize];
-    memset(path, 'x', sizeof path);
-    lstrcpynA(path, c.program, sizeof path);
-    EXPECT_EQ(PlaceSettingsBesideProgram(path), c.result) << c.program;
-    EXPECT_STREQ(path, c.settings) << c.program;
+    wchar_t path[kSettingsPathSize];
+    wmemset(path, L'x', kSettingsPathSize);
+    lstrcpynW(path, c.program, kSettingsPathSize);
+    EXPECT_EQ(PlaceSettingsBesideProgram(path), c.result) << SystemBytes(c.program);
+    EXPECT_EQ(std::wstring(path), c.settings) << SystemBytes(c.program);
   }
 }
 
 // The doubled separator names the file in the root, as the profile
 // functions read it.
 TEST(SettingsPath, OfAProgramInARootFolderReachesTheFileThere) {
-  char path[kSettingsPathSize] = "C:\\Morvalen.exe";
+  wchar_t path[kSettingsPathSize] = L"C:\\Morvalen.exe";
   ASSERT_EQ(PlaceSettingsBesideProgram(path), SETTINGS_PATH_OK);
   ASSERT_TRUE(SettingsFile(path).WriteText("Hour", "17"));
-  EXPECT_EQ(winsvc::ProfileFile("C:\\Morvalen.ini").ReadInt("Morvalen", "Hour", 0), 17);
-  EXPECT_TRUE(DeleteFileA("C:\\Morvalen.ini"));
+  EXPECT_EQ(winsvc::ProfileFile(L"C:\\Morvalen.ini").ReadInt("Morvalen", "Hour", 0), 17);
+  EXPECT_TRUE(DeleteFileW(L"C:\\Morvalen.ini"));
 }
 
 TEST(SettingsPath, RootFolderKeepsItsOwnSeparator) {
   // The separator is appended also after a root folder's own; the profile
   // functions accept the doubled one.
-  char path[MAX_PATH] = "C:\\Morvalen.exe";
+  wchar_t path[MAX_PATH] = L"C:\\Morvalen.exe";
   ASSERT_TRUE(winsvc::RemoveLastComponent(path));
-  EXPECT_STREQ(path, "C:\\");
+  EXPECT_EQ(std::wstring(path), L"C:\\");
   EXPECT_FALSE(winsvc::RemoveLastComponent(path)) << "a root has no component to remove";
 }
 
 TEST(ExecutablePath, RefusesABufferTooSmall) {
-  char path[8];
-  EXPECT_FALSE(winsvc::GetExecutablePath(path, sizeof path));
-  EXPECT_STREQ(path, "");
-  char full[MAX_PATH];
-  EXPECT_TRUE(winsvc::GetExecutablePath(full, sizeof full));
+  wchar_t path[8];
+  EXPECT_FALSE(winsvc::GetExecutablePath(path, 8));
+  EXPECT_EQ(path[0], L'\0');
+  // One unit short of the path and its terminator is cut, hence refused.
+  wchar_t full[MAX_PATH];
+  ASSERT_TRUE(winsvc::GetExecutablePath(full, MAX_PATH));
+  const DWORD units = lstrlenW(full);
+  EXPECT_EQ(std::wstring(full).substr(0, WideProgramFolder().size()), WideProgramFolder());
+  std::vector<wchar_t> exact(units + 1);
+  EXPECT_TRUE(winsvc::GetExecutablePath(exact.data(), units + 1));
+  EXPECT_FALSE(winsvc::GetExecutablePath(exact.data(), units));
+  EXPECT_EQ(exact[0], L'\0');
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "installer/silent.h"
+#include "tests/win32/code_page_text.h"
 #include "tests/win32/install_fixture.h"
 
 namespace {
@@ -41,10 +42,10 @@ TEST_F(SilentChoicesTest, EachKindOfShortcutFollowsItsOwnCount) {
     Package("tool.exe", "MZ tool");
     EXPECT_EQ(RunSetupCommand(GetModuleHandleA(NULL), L"\"C:\\some where\\setup.exe\" /S", &services), kSilentDone)
         << services.failures;
-    std::vector<std::pair<std::string, std::string>> expected;
-    const std::string linkTarget = target + "\\tool.exe";
-    if (row.desktopLink) expected.emplace_back(folder.File("desktop\\tool.lnk"), linkTarget);
-    if (row.startupLink) expected.emplace_back(folder.File("startup\\tool.lnk"), linkTarget);
+    std::vector<std::pair<std::wstring, std::wstring>> expected;
+    const std::wstring linkTarget = WideFromSystem(target + "\\tool.exe");
+    if (row.desktopLink) expected.emplace_back(WideFromSystem(folder.File("desktop\\tool.lnk")), linkTarget);
+    if (row.startupLink) expected.emplace_back(WideFromSystem(folder.File("startup\\tool.lnk")), linkTarget);
     EXPECT_EQ(services.links, expected);
     EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
   }

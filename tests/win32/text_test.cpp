@@ -1,12 +1,16 @@
 // The one conversion at its edges: a result that just fits its buffer, one
-// byte more, a text that cannot be written in the code page asked, and wide
-// texts around the size a WideText keeps in itself.
+// byte more, a text that cannot be written in the code page asked, paths put
+// into a message as they are, and wide texts around the size a WideText
+// keeps in itself.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "common/text_format.h"
 #include "winsvc/text.h"
+#include "winsvc/window_text.h"
 
 namespace {
 
@@ -20,31 +24,33 @@ std::string Hex(const char* bytes) {
   return out;
 }
 
-TEST(ConvertWide, FillsTheBufferToTheLastByteAndRefusesWhatCannotBeWritten) {
+TEST(ToBytes, FillsTheBufferToTheLastByteAndRefusesWhatCannotBeWritten) {
   // clang-format off
   const struct {
     const char* name;
     const wchar_t* text;
     UINT codePage;
     int size;
-    winsvc::Conversion result;
+    bool converted;
     const char* bytes;  // hex, when converted
   } cases[] = {
-      {"932, terminator in the last byte",   L"電源断",         932,     7, winsvc::TEXT_CONVERTED, "93648cb99266"},
-      {"932, one byte short",                L"電源断",         932,     6, winsvc::TEXT_TOO_LONG,  ""},
-      {"UTF-8, terminator in the last byte", L"\u00e9t\u00e9",  CP_UTF8, 6, winsvc::TEXT_CONVERTED, "c3a974c3a9"},
-      {"UTF-8, one byte short",              L"\u00e9t\u00e9",  CP_UTF8, 5, winsvc::TEXT_TOO_LONG,  ""},
-      {"UTF-8, a surrogate pair",            L"\xD83D\xDE00",   CP_UTF8, 5, winsvc::TEXT_CONVERTED, "f09f9880"},
-      {"UTF-8, a lone high surrogate",       L"a\xD83D" L"b",   CP_UTF8, 16, winsvc::TEXT_NO_FORM,  ""},
-      {"UTF-8, a lone low surrogate",        L"\xDE00",         CP_UTF8, 16, winsvc::TEXT_NO_FORM,  ""},
-      {"932, no form for the character",     L"\u00e9",         932,     16, winsvc::TEXT_NO_FORM,  ""},
+      {"932, terminator in the last byte",   L"電源断",         932,     7,  true,  "93648cb99266"},
+      {"932, one byte short",                L"電源断",         932,     6,  false, ""},
+      {"UTF-8, terminator in the last byte", L"\u00e9t\u00e9",  CP_UTF8, 6,  true,  "c3a974c3a9"},
+      {"UTF-8, one byte short",              L"\u00e9t\u00e9",  CP_UTF8, 5,  false, ""},
+      {"UTF-8, a surrogate pair",            L"\xD83D\xDE00",   CP_UTF8, 5,  true,  "f09f9880"},
+      {"UTF-8, a lone high surrogate",       L"a\xD83D" L"b",   CP_UTF8, 16, false, ""},
+      {"UTF-8, a lone low surrogate",        L"\xDE00",         CP_UTF8, 16, false, ""},
+      {"932, no form for the character",     L"\u00e9",         932,     16, false, ""},
+      // A best fit would turn it into a backslash, another path altogether.
+      {"932, no best fit",                   L"\uFF3C\u2216",   932,     16, false, ""},
   };
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     char buffer[32];
     memset(buffer, 0x5A, sizeof buffer);
-    EXPECT_EQ(winsvc::ConvertWide(c.text, c.codePage, buffer, c.size), c.result);
+    EXPECT_EQ(winsvc::ToBytes(c.text, c.codePage, buffer, c.size), c.converted);
     buffer[c.size] = '\0';  // what lies past the buffer is not the conversion's
     EXPECT_EQ(Hex(buffer), c.bytes);
     EXPECT_EQ(std::string(buffer + strlen(buffer), buffer + c.size), std::string(c.size - strlen(buffer), '\0'))
@@ -52,27 +58,50 @@ TEST(ConvertWide, FillsTheBufferToTheLastByteAndRefusesWhatCannotBeWritten) {
   }
 }
 
-TEST(ConvertText, FillsTheBufferToTheLastByte) {
+// A message of code page 932 bytes with paths beside it: each path stands
+// whole where its run says, whatever the system's code page could hold, and
+// the bytes around it are read as code page 932.
+TEST(WideText, PutsEachRunWhereItStands) {
+  const char16_t renee[] = u"C:\\Ren\u00e9e";
+  const char16_t pair[] = u"\U0001F600\u65E5";
+  const char16_t omega[] = u"\u03A9";
+  // "電源" "断" in code page 932.
+  const char* text = "\x93\x64\x8c\xb9\x92\x66";
   // clang-format off
   const struct {
     const char* name;
-    const char* text;
-    UINT from, to;
-    int size;
-    winsvc::Conversion result;
+    std::vector<Utf16Runs::Run> runs;
+    std::u16string expected;
   } cases[] = {
-      {"same code page, terminator in the last byte", "\x93\x64\x8c\xb9", 932, 932,     5, winsvc::TEXT_CONVERTED},
-      {"same code page, one byte short",              "\x93\x64\x8c\xb9", 932, 932,     4, winsvc::TEXT_TOO_LONG},
-      {"932 to UTF-8, terminator in the last byte",   "\x93\x64\x8c\xb9", 932, CP_UTF8, 7, winsvc::TEXT_CONVERTED},
-      {"932 to UTF-8, one byte short",                "\x93\x64\x8c\xb9", 932, CP_UTF8, 6, winsvc::TEXT_TOO_LONG},
+      {"no runs",                   {},                                    u"電源断"},
+      {"at the start",              {{0, renee, 8}},                       u"C:\\Ren\u00e9e電源断"},
+      {"between characters",        {{2, pair, 3}},                        u"電\U0001F600\u65E5源断"},
+      {"at the end",                {{6, omega, 1}},                       u"電源断\u03A9"},
+      {"two at one place, in order", {{4, omega, 1}, {4, renee, 8}},      u"電源\u03A9C:\\Ren\u00e9e断"},
+      {"a part of a text",          {{2, renee, 3}},                       u"電C:\\源断"},
+      {"an empty run",              {{2, renee, 0}},                       u"電源断"},
+      // A run never makes the text go back or past its end.
+      {"past the end",              {{99, omega, 1}},                      u"電源断\u03A9"},
+      {"before the one ahead",      {{4, omega, 1}, {2, pair, 2}},         u"電源\u03A9\U0001F600断"},
   };
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    char buffer[16];
-    EXPECT_EQ(winsvc::ConvertText(c.text, c.from, c.to, buffer, c.size), c.result);
-    EXPECT_EQ(strlen(buffer), c.result == winsvc::TEXT_CONVERTED ? static_cast<size_t>(c.size - 1) : 0u);
+    Utf16Runs runs;
+    for (const auto& run : c.runs) ASSERT_TRUE(runs.Add(run.at, run.text, run.length));
+    const winsvc::WideText wide(text, runs);
+    EXPECT_TRUE(wide.complete());
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.Get())), c.expected);
   }
+}
+
+TEST(WideText, ABrokenByteAroundARunIsNotComplete) {
+  // A lone lead byte at the end is no character of code page 932.
+  const char16_t path[] = u"C:\\x";
+  Utf16Runs runs;
+  runs.Add(1, path, 4);
+  const winsvc::WideText wide("a\x93", runs);
+  EXPECT_FALSE(wide.complete());
 }
 
 // Every heap of the process checks out; with tail checking on, a block
@@ -97,13 +126,38 @@ TEST(WideText, TextsAroundItsOwnRoomConvertWhole) {
     const winsvc::WideText wide(text.c_str());
     EXPECT_TRUE(wide.complete());
     EXPECT_EQ(std::wstring(wide), std::wstring(length, L'x'));
-    SystemTextRuns runs;
-    runs.Add(length / 2, 1);
-    const winsvc::WideText marked(text.c_str(), runs);
+    // The same length made of bytes and a run, either side of the edge.
+    const std::u16string path(length / 2, u'p');
+    Utf16Runs runs;
+    runs.Add(length - length / 2, path.c_str(), path.size());
+    const winsvc::WideText marked(text.substr(0, length - length / 2).c_str(), runs);
     EXPECT_TRUE(marked.complete());
-    EXPECT_EQ(std::wstring(marked), std::wstring(length, L'x'));
+    EXPECT_EQ(std::wstring(marked), std::wstring(length - length / 2, L'x') + std::wstring(length / 2, L'p'));
     EXPECT_TRUE(HeapsAreWhole()) << "while both texts hold their blocks";
   }
+}
+
+// A path typed into a field comes back as typed, or not at all: a cut one
+// would name another folder.
+TEST(WindowText, WideTextGoesAndComesBackWhole) {
+  const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 200, 20, NULL, NULL, NULL, NULL);
+  ASSERT_NE(edit, nullptr);
+  // A surrogate pair and letters no single code page holds together.
+  const std::wstring path = L"C:\\Ren\u00e9e\\\u65E5\u672C\\\U0001F600\u0E01";
+  ASSERT_TRUE(winsvc::ShowWideText(edit, path.c_str()));
+  const int units = static_cast<int>(path.size());
+  for (int characters : {units + 1, units + 8, units, 1}) {
+    SCOPED_TRACE(characters);
+    std::vector<wchar_t> buffer(characters, L'z');
+    const bool whole = characters > units;
+    EXPECT_EQ(winsvc::ReadWideText(edit, buffer.data(), characters), whole);
+    EXPECT_EQ(std::wstring(buffer.data()), whole ? path : std::wstring()) << "the buffer zeroed when refused";
+  }
+  ASSERT_TRUE(winsvc::ShowWideText(edit, L""));
+  wchar_t empty[4] = {L'z', L'z', L'z', L'z'};
+  EXPECT_TRUE(winsvc::ReadWideText(edit, empty, 4));
+  EXPECT_EQ(empty[0], L'\0');
+  DestroyWindow(edit);
 }
 
 }  // namespace
