@@ -146,7 +146,8 @@ tray_icon_x=1010 tray_icon_y=757
 desk_x=0 desk_y=0
 place_desktop() {
   local id
-  id=$(xdotool search --name "^$desktop\$" 2>/dev/null | head -1)
+  # Wine names the desktop's X window "NAME - Wine desktop".
+  id=$(xdotool search --name "^$desktop( - Wine desktop)?\$" 2>/dev/null | head -1)
   [ -n "$id" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
   desk_x=$X desk_y=$Y

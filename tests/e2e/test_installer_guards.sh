@@ -248,6 +248,9 @@ check "and never through the profile functions" test "$(grep -a -c 'PrivateProfi
 remove_links
 
 # --- Morvalen running from the target ---------------------------------------
+# A desktop of its own: the shared one's explorer outlives the picker case
+# above, and a dialog started into it after that was seen never to show.
+desktop=morvalen-running
 package=$(fresh_package running)
 target="$package/Morvalen"
 mkdir -p "$target"

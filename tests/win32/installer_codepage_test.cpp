@@ -101,20 +101,6 @@ TEST(SystemCharRule, IsTheRuleTheSystemStepsBy) {
 
 // ---- The run -------------------------------------------------------------
 
-std::vector<std::wstring> Names(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void WriteWide(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   DWORD written = 0;
@@ -169,11 +155,11 @@ void ExpectExactlyTheChain(const std::wstring& root, const std::wstring& chain,
   while (!rest.empty()) {
     const size_t separator = rest.find(L'\\');
     const std::wstring name = rest.substr(0, separator);
-    EXPECT_EQ(Names(level), std::vector<std::wstring>{name}) << Narrow(level);
+    EXPECT_EQ(FolderNames(level), std::vector<std::wstring>{name}) << Narrow(level);
     level += L"\\" + name;
     rest = separator == std::wstring::npos ? L"" : rest.substr(separator + 1);
   }
-  EXPECT_EQ(Names(level), files);
+  EXPECT_EQ(FolderNames(level), files);
 }
 
 // Typed into the field as the user would, or given to /S /D=: under every
@@ -298,8 +284,8 @@ TEST_F(CodePageInstallTest, FileAndLinkNamesAreReadFromCodePage932) {
                   std::string::npos)
             << services.failures;
       EXPECT_TRUE(Exists(source)) << "the file stays where it was";
-      EXPECT_TRUE(Names(target).empty());
-      EXPECT_TRUE(Names(Wide("desktop")).empty());
+      EXPECT_TRUE(FolderNames(target).empty());
+      EXPECT_TRUE(FolderNames(Wide("desktop")).empty());
       DeleteFileW(source.c_str());
     }
   }

@@ -907,21 +907,6 @@ TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
   EXPECT_FALSE(folder.Exists("target"));
 }
 
-// A folder's names by UTF-16, sorted.
-std::vector<std::wstring> WideNames(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A folder the system's code page cannot name (932 has neither é nor
 // hangul) is the user's as any other: by the field and by /D=, the files go
 // there under its name and both shortcuts lead there, from a desktop under
@@ -949,7 +934,7 @@ TEST_F(SilentSetupTest, AFolderTheCodePageCannotNameIsInstalledInto) {
     std::vector<std::wstring> expected = {
         desktop.substr(folder.path().size() + 1), L"desktop", L"package", L"program", L"startup", foreign};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(WideNames(W(folder.path())), expected);
+    EXPECT_EQ(::FolderNames(W(folder.path())), expected);
     RemoveTree(desktop + L"\\tool.lnk");
     RemoveTree(services.startup + L"\\tool.lnk");
     RemoveTree(parent);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class TempFolder {
  public:
@@ -50,3 +51,5 @@ bool MakeLink(const std::wstring& link, const std::wstring& target, bool folder)
 // The whole file, or nothing when it cannot be opened.
 std::string ReadWholeFile(const std::string& path);
 std::string ReadWholeFile(const std::wstring& path);
+// The names in a folder, "." and ".." left out, sorted by their UTF-16.
+std::vector<std::wstring> FolderNames(const std::wstring& folder);
