@@ -21,17 +21,8 @@ class ProfileFile {
   // or key is missing or the value is empty.
   int ReadInt(const char* section, const char* key, int defaultValue) const;
 
-  // Zeroes the buffer, then reads the value in the system's code page, cut
-  // to size - 1 bytes between characters, as the A function reads it; empty
-  // when missing.
-  void ReadText(const char* section, const char* key, char* buffer, DWORD size) const;
-
   // Creates file, section or key where missing; false when nothing was written.
   bool WriteText(const char* section, const char* key, const char* text) const;
-
-  // True when the path names a file, not a folder: a missing file reads as
-  // an empty one, which would pass for a description with nothing in it.
-  bool Exists() const;
 
   const wchar_t* path() const { return path_; }
 

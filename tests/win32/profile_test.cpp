@@ -128,24 +128,6 @@ TEST_F(ProfileFileTest, WritesTheBytesOfTheAnsiFunctions) {
   }
 }
 
-TEST_F(ProfileFileTest, ReadsTextCutBetweenCharacters) {
-  folder.Write("Morvalen.ini", "[App]\r\nName=\x93\x64\x8c\xb9\x92\x66\r\n");
-  const winsvc::ProfileFile file(ini.c_str());
-  // clang-format off
-  const struct { DWORD size; const char* expected; } cases[] = {
-      {7, "\x93\x64\x8c\xb9\x92\x66"}, {6, "\x93\x64\x8c\xb9"}, {5, "\x93\x64\x8c\xb9"}, {2, ""}, {1, ""}};
-  // clang-format on
-  for (const auto& c : cases) {
-    char buffer[8];
-    memset(buffer, 'z', sizeof buffer);
-    file.ReadText("App", "Name", buffer, c.size);
-    EXPECT_STREQ(buffer, c.expected) << c.size;
-  }
-  char missing[4] = "zzz";
-  file.ReadText("App", "None", missing, sizeof missing);
-  EXPECT_STREQ(missing, "");
-}
-
 TEST(SettingsPath, IsBesideTheRunningExecutable) {
   wchar_t path[kSettingsPathSize];
   ASSERT_EQ(FormSettingsPath(path), SETTINGS_PATH_OK);
