@@ -47,6 +47,12 @@ wine_session_start() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAPGothic /f \
       >/dev/null 2>&1 </dev/null
   done
+  # Our own Xvfb has no window manager, yet Wine waits two seconds for one
+  # to withdraw each managed window it hides: every dialog and box closed
+  # would cost that. Unmanaged, windows go at once.
+  if [ -n "${MORVALEN_XVFB_PID:-}" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+  fi
 }
 
 wine_session_stop() {

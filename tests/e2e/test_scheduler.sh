@@ -74,14 +74,15 @@ check "exit ends the process" wait_for 15 morvalen_gone
 wineserver -k >/dev/null 2>&1
 sleep 1
 
-# The forced exit, in a session of its own: Wine carries it out by ending
-# every process of the prefix.
+# The forced exit, in a prefix of the runs' own: Wine carries it out by
+# ending every process of the prefix. The prefix outlives that, so the runs
+# share it and only the first waits for its making.
 fire_run() {  # fire_run NAME OFFSET-MINUTES [relay]: the trace of a run with slot 1 that far ahead
   local name=$1 offset=$2 relay=${3:-} folder="$work/$1"
   mkdir -p "$folder"
   cp "$exe" "$folder/"
   (
-    wine_env "$work/prefix-$name"
+    wine_env "$work/prefix-fire"
     mkdir -p "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot -i >/dev/null 2>&1 </dev/null
