@@ -41,7 +41,16 @@ wine_session_start() {
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1 || return 1
   # A prefix kept from an earlier session is used as it is.
-  if [ ! -e "$WINEPREFIX/system.reg" ]; then wineboot -i >/dev/null 2>&1 </dev/null || return 1; fi
+  if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 </dev/null || return 1
+    # The services a new prefix starts with cannot start RpcSs: every later
+    # program that uses COM, the desktop's explorer among them, then waits
+    # ten seconds for it, twice. Started again, they can.
+    wineserver -k >/dev/null 2>&1 </dev/null
+    wineserver -w >/dev/null 2>&1 </dev/null
+    wineserver -p </dev/null >/dev/null 2>&1 || return 1
+    wineboot >/dev/null 2>&1 </dev/null || return 1
+  fi
   local face
   for face in "ＭＳ Ｐゴシック" "MS PGothic" "ＭＳ ゴシック" "MS Gothic" "MS UI Gothic"; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAPGothic /f \
