@@ -86,8 +86,9 @@ fire_run() {  # fire_run NAME OFFSET-MINUTES [relay]: the trace of a run with sl
     mkdir -p "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot -i >/dev/null 2>&1 </dev/null
-    # The relay shows the forced exit's arguments; this prefix is the run's
-    # own. It slows every start in the prefix, so the timed run goes without.
+    # The relay shows the forced exit's arguments. It slows every start in
+    # the prefix, so the timed run goes without; the key it leaves behind
+    # filters only a relay, so the runs after it are as before.
     local debug=+process,+systray,+timestamp seconds=12
     if [ -n "$relay" ]; then
       wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.ExitWindowsEx' /f \
