@@ -18,17 +18,30 @@ wine_env() {  # wine_env FOLDER
 }
 
 start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    MORVALEN_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
-    return 1
+  # Xvfb picks the display itself and tells its number once it listens:
+  # two runs started at the same moment cannot take the same one, as they
+  # could when each looked for a free number first.
+  local number_file i
+  number_file=$(mktemp /tmp/morvalen-xvfb.XXXXXX) || return 1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  MORVALEN_XVFB_PID=$!
+  for i in $(seq 100); do
+    if [ -s "$number_file" ]; then
+      export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+      rm -f "$number_file"
+      return 0
+    fi
+    kill -0 "$MORVALEN_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number_file"
   return 1
+}
+
+# Waits for this prefix's wineserver to end, at most ten seconds: a plain
+# "-w" waits for ever on a server that stays.
+wineserver_wait_end() {
+  timeout 10 wineserver -w >/dev/null 2>&1 </dev/null
 }
 
 # wine_session_start FOLDER [use-display]: with use-display, an existing
@@ -47,7 +60,7 @@ wine_session_start() {
     # program that uses COM, the desktop's explorer among them, then waits
     # ten seconds for it, twice. Started again, they can.
     wineserver -k >/dev/null 2>&1 </dev/null
-    wineserver -w >/dev/null 2>&1 </dev/null
+    wineserver_wait_end
     wineserver -p </dev/null >/dev/null 2>&1 || return 1
     wineboot >/dev/null 2>&1 </dev/null || return 1
   fi
