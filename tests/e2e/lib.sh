@@ -21,7 +21,7 @@ mkdir -p "$E2E_WORK"
 . "$E2E_BUILD/tests/e2e/ids.sh"
 # Windows' own ids: the standard buttons, the text of a message box, and the
 # mouse message a tray icon passes on.
-IDOK=1 IDCANCEL=2 ID_BOX_TEXT=65535 WM_RBUTTONDOWN=516
+IDOK=1 IDCANCEL=2 ID_BOX_TEXT=65535 WM_RBUTTONDOWN=516 WM_MBUTTONDOWN=519
 E2E_DOCS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs"
 E2E_DRIVER="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 E2E_PROBE="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
