@@ -76,15 +76,22 @@ wait_for() {
   done
 }
 
-# shot_path NAME: where a screenshot goes: docs/NAME.png under code page
-# 932, docs/NAME-1252.png beside it under 1252; under the others the work
-# folder, to be looked at but not kept.
-shot_path() {
+# keep_shot FILE NAME: a screenshot taken in the work folder, to be looked
+# at there, becomes the documentation's when asked (MORVALEN_SCREENSHOTS=1):
+# docs/NAME.png under code page 932, docs/NAME-1252.png beside it under
+# 1252, and only where its pixels differ from the one kept. A run that was
+# not asked leaves the checkout clean.
+keep_shot() {
+  local kept
+  [ "${MORVALEN_SCREENSHOTS:-0}" = 1 ] || return 0
   case "$E2E_CODEPAGE" in
-    932) echo "$E2E_DOCS/$1.png" ;;
-    1252) echo "$E2E_DOCS/$1-1252.png" ;;
-    *) echo "$E2E_WORK/$1-$E2E_CODEPAGE.png" ;;
+    932) kept="$E2E_DOCS/$2.png" ;;
+    1252) kept="$E2E_DOCS/$2-1252.png" ;;
+    *) return 0 ;;
   esac
+  # compare prints how many pixels differ; another size is an error.
+  [ -e "$kept" ] && [ "$(compare -metric AE "$1" "$kept" null: 2>&1)" = 0 ] && return 0
+  cp "$1" "$kept"
 }
 
 # --- The driver and the probe ------------------------------------------------
