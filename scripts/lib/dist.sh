@@ -25,7 +25,7 @@ unset MORVALEN_SIGN_PASSWORD
 if [ -n "${MORVALEN_SIGN_PKCS12:-}" ] && [ -n "${MORVALEN_SIGN_PASSWORD_FILE:-}" ]; then
   # Read once: a descriptor or a pipe gives it only once, and four files are
   # signed with it. A line end after it, as an editor leaves, is not part of it.
-  sign_password=$(<"$MORVALEN_SIGN_PASSWORD_FILE") || {
+  sign_password=$(cat -- "$MORVALEN_SIGN_PASSWORD_FILE") || {
     echo "$0: cannot read the password file $MORVALEN_SIGN_PASSWORD_FILE" >&2; exit 1; }
   has_password=1
 fi

@@ -211,6 +211,15 @@ no_stamp() {
     grep -q "(round 3)" "$work/no-stamp.log" && grep -q "no time-stamping service stamped" "$work/no-stamp.log"
 }
 check "with no time-stamping service answering, after three rounds, the release fails" no_stamp
+# A password file that cannot be read stops the release before it packs
+# anything, rather than sign with no password.
+unreadable_password() {
+  ! env MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD_FILE="$work/no-such-file" \
+    bash "$two/scripts/lib/dist.sh" "$work/no-password" "$version" "$two/build/win32/installer/setup.exe" \
+    "$root/installer/dist/setup.ini" >"$work/no-password.log" 2>&1 &&
+    grep -q "cannot read the password file $work/no-such-file" "$work/no-password.log" && [ ! -e "$work/no-password/dist" ]
+}
+check "a password file that cannot be read fails the release before it packs" unreadable_password
 # The build's own copies stay as linked: signed in place, the next signed
 # pack would sign them twice.
 for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll; do
