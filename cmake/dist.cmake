@@ -3,7 +3,9 @@
 # With the tray program there is also <build>/Morvalen-VERSION.msi, the
 # per-user package for deployment (installer/msi; needs wixl and msitools),
 # and <build>/SHA256SUMS lists the packages. scripts/lib/dist.sh does the
-# packing; it signs when MORVALEN_SIGN_PKCS12 is set where the build runs.
+# packing; it signs when MORVALEN_SIGN_PKCS12 is set where the build runs,
+# with the password from the file MORVALEN_SIGN_PASSWORD_FILE names (never
+# the environment, which the whole build inherits; docs/deploying.md).
 #   cmake --build <build> --target dist
 set(dist_arguments ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} $<TARGET_FILE:setup>
   ${PROJECT_SOURCE_DIR}/installer/dist/setup.ini)

@@ -20,6 +20,12 @@ namespace {
 
 const UINT kTickMilliseconds = 1000;
 const UINT kTrayIconId = 1;
+// A box raised by a tick, a tray click or the tray's menu belongs to the
+// hidden tool window, which has no taskbar button and no right to the
+// foreground: without these it may open behind the active window and wait
+// there unseen (learn.microsoft.com, "MessageBox function": MB_SETFOREGROUND,
+// MB_TOPMOST).
+const UINT kBoxToTheFront = MB_SETFOREGROUND | MB_TOPMOST;
 
 }  // namespace
 
@@ -95,6 +101,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF));
   ShowIcon(IDR_MAINFRAME);
   WriteFixedTip(AfxGetAppName());
+  winsvc::LetTaskbarCreatedThrough(m_hWnd, m_taskbarCreated);
   AddTrayIcon();
 
   ReloadSlots();
@@ -294,7 +301,7 @@ void CMainFrame::WriteSwitch(const char* key, TrayState flag) {
 
 void CMainFrame::ShowError(const char* text, const Utf16Runs& runs) {
   const ErrorCaption caption = FormatErrorCaption();
-  RunModal([&] { return MessageBox(text, runs, caption.text, MB_OK | MB_ICONERROR); });
+  RunModal([&] { return MessageBox(text, runs, caption.text, MB_OK | MB_ICONERROR | kBoxToTheFront); });
 }
 
 void CMainFrame::PopUpMenu() {
@@ -315,7 +322,7 @@ void CMainFrame::PopUpMenu() {
 
 void CMainFrame::AskPowerOff() {
   SetForegroundWindow();
-  const int answer = RunModal([] { return AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL); });
+  const int answer = RunModal([] { return AfxMessageBox(texts::kPowerOffQuestion, MB_OKCANCEL | kBoxToTheFront); });
   // An exit chosen while the question was open dismissed it: not an OK.
   if (answer != IDOK || m_exitPending) return;
   const UINT flags = EndActionExitFlags(END_POWER_OFF);

@@ -47,4 +47,18 @@ HICON LoadTrayIcon(HINSTANCE module, UINT id) {
 
 UINT TaskbarCreatedMessage() { return RegisterWindowMessageW(L"TaskbarCreated"); }
 
+void LetTaskbarCreatedThrough(HWND window, UINT message) {
+  // User Interface Privilege Isolation drops a registered message sent from
+  // a lower integrity level unless the window's filter lets it through
+  // (learn.microsoft.com, "ChangeWindowMessageFilterEx function"): an
+  // elevated copy would never hear that Explorer restarted. The function
+  // came with Windows 7 and is looked up, so that the program still starts
+  // where it is missing; the headers declare it only for Windows 7 targets.
+  typedef BOOL(WINAPI * FilterFunction)(HWND, UINT, DWORD, void*);
+  const DWORD kAllow = 1;  // MSGFLT_ALLOW
+  const FilterFunction filter = reinterpret_cast<FilterFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx")));
+  if (filter != nullptr) filter(window, message, kAllow, nullptr);
+}
+
 }  // namespace winsvc

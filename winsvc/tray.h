@@ -36,4 +36,9 @@ HICON LoadTrayIcon(HINSTANCE module, UINT id);
 // The message the shell broadcasts when the taskbar is created anew.
 UINT TaskbarCreatedMessage();
 
+// Lets that broadcast reach window when the program runs at a higher
+// integrity level than the shell (elevated), where the system would drop
+// it; nothing where the system has no such filter.
+void LetTaskbarCreatedThrough(HWND window, UINT message);
+
 }  // namespace winsvc

@@ -3,11 +3,32 @@
 # with the tray program also the MSI package, and SHA256SUMS listing both.
 #   dist.sh BUILD VERSION SETUP.EXE SETUP.INI [MORVALEN.EXE ACTIONS.DLL]
 # Environment:
-#   SOURCE_DATE_EPOCH            the packages' file times (default: the commit's)
-#   MORVALEN_SIGN_PKCS12         a PKCS#12 file: sign the programs, the DLL and the MSI
-#   MORVALEN_SIGN_PASSWORD       its password, if it has one
-#   MORVALEN_SIGN_TIMESTAMP_URL  an RFC 3161 time-stamping service, if wanted
+#   SOURCE_DATE_EPOCH             the packages' file times (default: the commit's)
+#   MORVALEN_SIGN_PKCS12          a PKCS#12 file: sign the programs, the DLL and the MSI
+#   MORVALEN_SIGN_PASSWORD_FILE   a file holding its password, if it has one, or
+#                                 /dev/fd/N for one handed over on descriptor N
+#   MORVALEN_SIGN_TIMESTAMP_URL   RFC 3161 time-stamping services, blank-separated,
+#                                 tried in turn, each round again after a wait
+#   MORVALEN_SIGN_TIMESTAMP_WAIT  seconds before the second round, twice that
+#                                 before the third (default 5)
+#   MORVALEN_SIGN_PASSWORD        the password itself: still taken, with a warning
 set -eu -o pipefail
+# A password in the environment reaches every process started from here on;
+# taken into a variable of this shell alone before the first of them.
+sign_password= has_password=
+export -n sign_password has_password
+if [ -n "${MORVALEN_SIGN_PASSWORD:-}" ]; then
+  sign_password=$MORVALEN_SIGN_PASSWORD has_password=1
+  echo "$0: MORVALEN_SIGN_PASSWORD is read by every program the build starts; use MORVALEN_SIGN_PASSWORD_FILE" >&2
+fi
+unset MORVALEN_SIGN_PASSWORD
+if [ -n "${MORVALEN_SIGN_PKCS12:-}" ] && [ -n "${MORVALEN_SIGN_PASSWORD_FILE:-}" ]; then
+  # Read once: a descriptor or a pipe gives it only once, and four files are
+  # signed with it. A line end after it, as an editor leaves, is not part of it.
+  sign_password=$(cat -- "$MORVALEN_SIGN_PASSWORD_FILE") || {
+    echo "$0: cannot read the password file $MORVALEN_SIGN_PASSWORD_FILE" >&2; exit 1; }
+  has_password=1
+fi
 [ $# -eq 4 ] || [ $# -eq 6 ] || { echo "usage: $0 BUILD VERSION SETUP.EXE SETUP.INI [MORVALEN.EXE ACTIONS.DLL]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1 version=$2 setup=$3 setup_ini=$4 program=${5:-} actions=${6:-}
@@ -28,25 +49,40 @@ fi
 export SOURCE_DATE_EPOCH
 
 # sign FILE: signs it in place with Authenticode SHA-256, when a certificate
-# is given. The password goes to osslsigncode in a file, never on a command
-# line, where every user's process list would show it.
-password_file=
-trap '[ -z "$password_file" ] || rm -f "$password_file"' EXIT
+# is given, then has it time-stamped. The password reaches osslsigncode on a
+# pipe, never on a command line, where every user's process list would show
+# it, nor in a file that could outlive the build.
 sign() {
   [ -n "${MORVALEN_SIGN_PKCS12:-}" ] || return 0
   local options=(-pkcs12 "$MORVALEN_SIGN_PKCS12" -h sha256)
-  if [ -n "${MORVALEN_SIGN_PASSWORD:-}" ]; then
-    if [ -z "$password_file" ]; then
-      password_file=$(umask 077 && mktemp)
-      printf '%s' "$MORVALEN_SIGN_PASSWORD" >"$password_file"
-    fi
-    options+=(-readpass "$password_file")
-  fi
-  [ -z "${MORVALEN_SIGN_TIMESTAMP_URL:-}" ] || options+=(-ts "$MORVALEN_SIGN_TIMESTAMP_URL")
-  rm -f "$1.signed"
-  osslsigncode sign "${options[@]}" -in "$1" -out "$1.signed" >/dev/null || {
+  [ -z "$has_password" ] || options+=(-readpass -)
+  rm -f "$1.signed" "$1.stamped"
+  printf '%s' "$sign_password" | osslsigncode sign "${options[@]}" -in "$1" -out "$1.signed" >/dev/null || {
     rm -f "$1.signed"; echo "$0: could not sign $1" >&2; return 1; }
+  if [ -n "${MORVALEN_SIGN_TIMESTAMP_URL:-}" ]; then
+    time_stamp "$1.signed" "$1.stamped" || {
+      rm -f "$1.signed" "$1.stamped"; echo "$0: no time-stamping service stamped $1" >&2; return 1; }
+    mv "$1.stamped" "$1.signed"
+  fi
   mv "$1.signed" "$1"
+}
+
+# time_stamp SIGNED OUT: the signature in SIGNED with a time stamp added, in
+# OUT. A service that is down or slow for a moment should not fail a
+# release: each service in turn, in up to three rounds, each attempt bounded.
+time_stamp() {
+  local round url error wait=${MORVALEN_SIGN_TIMESTAMP_WAIT:-5}
+  for round in 1 2 3; do
+    for url in $MORVALEN_SIGN_TIMESTAMP_URL; do
+      rm -f "$2"
+      if error=$(timeout 120 osslsigncode add -ts "$url" -h sha256 -in "$1" -out "$2" 2>&1 >/dev/null); then return 0; fi
+      echo "$0: the time-stamping service $url gave no time stamp for $(basename "$1" .signed)" \
+        "(round $round): ${error##*$'\n'}" >&2
+    done
+    [ "$round" -eq 3 ] || sleep $((wait * round))
+  done
+  rm -f "$2"
+  return 1
 }
 
 rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS"

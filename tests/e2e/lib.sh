@@ -21,7 +21,7 @@ mkdir -p "$E2E_WORK"
 . "$E2E_BUILD/tests/e2e/ids.sh"
 # Windows' own ids: the standard buttons, the text of a message box, and the
 # mouse message a tray icon passes on.
-IDOK=1 IDCANCEL=2 ID_BOX_TEXT=65535 WM_RBUTTONDOWN=516
+IDOK=1 IDCANCEL=2 ID_BOX_TEXT=65535 WM_RBUTTONDOWN=516 WM_MBUTTONDOWN=519
 E2E_DOCS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs"
 E2E_DRIVER="$E2E_BUILD/tests/e2e/morvalen_driver.exe"
 E2E_PROBE="$E2E_BUILD/tests/e2e/morvalen_probe.exe"
@@ -76,15 +76,22 @@ wait_for() {
   done
 }
 
-# shot_path NAME: where a screenshot goes: docs/NAME.png under code page
-# 932, docs/NAME-1252.png beside it under 1252; under the others the work
-# folder, to be looked at but not kept.
-shot_path() {
+# keep_shot FILE NAME: a screenshot taken in the work folder, to be looked
+# at there, becomes the documentation's when asked (MORVALEN_SCREENSHOTS=1):
+# docs/NAME.png under code page 932, docs/NAME-1252.png beside it under
+# 1252, and only where its pixels differ from the one kept. A run that was
+# not asked leaves the checkout clean.
+keep_shot() {
+  local kept
+  [ "${MORVALEN_SCREENSHOTS:-0}" = 1 ] || return 0
   case "$E2E_CODEPAGE" in
-    932) echo "$E2E_DOCS/$1.png" ;;
-    1252) echo "$E2E_DOCS/$1-1252.png" ;;
-    *) echo "$E2E_WORK/$1-$E2E_CODEPAGE.png" ;;
+    932) kept="$E2E_DOCS/$2.png" ;;
+    1252) kept="$E2E_DOCS/$2-1252.png" ;;
+    *) return 0 ;;
   esac
+  # compare prints how many pixels differ; another size is an error.
+  [ -e "$kept" ] && [ "$(compare -metric AE "$1" "$kept" null: 2>&1)" = 0 ] && return 0
+  cp "$1" "$kept"
 }
 
 # --- The driver and the probe ------------------------------------------------

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the two dialogs under Wine with the Japanese font, for the
-# README: docs/setting-dialog.png and docs/about-dialog.png, and beside them
-# the same under code page 1252. Each dialog runs in a Wine virtual desktop,
-# which draws the window frames itself.
+# README, kept when asked (keep_shot): docs/setting-dialog.png and
+# docs/about-dialog.png, and beside them the same under code page 1252. Each
+# dialog runs in a Wine virtual desktop, which draws the window frames itself.
 # code pages: all
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -30,7 +30,7 @@ shoot() {
   wait_for 30 sh -c "! kill -0 $launcher 2>/dev/null" || kill "$launcher" 2>/dev/null
   # Not one flat colour: the dialog was drawn.
   [ "$(convert "$work/$name.png" -format '%k' info:)" -gt 8 ] || return 1
-  cp "$work/$name.png" "$(shot_path "$name")"
+  keep_shot "$work/$name.png" "$name"
 }
 
 check setting_dialog_screenshot shoot setting-dialog setting

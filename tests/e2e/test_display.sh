@@ -4,7 +4,7 @@
 # the power-off question, the settings dialog, and the installer's caption,
 # status and completion box from a setup.ini in code page 932. Every text
 # must read the same under each code page. The power-off question's
-# screenshot goes to docs/.
+# screenshot is the one docs/ keeps (keep_shot).
 # code pages: all
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -57,7 +57,8 @@ check "the question reads 電源断を行います / よろしいですか？" \
   test "$(drive text Morvalen "$ID_BOX_TEXT")" = "$(printf '電源断を行います\nよろしいですか？')"
 if read -r x y w h <<<"$(drive rect Morvalen)"; then
   sleep 0.5
-  screenshot "$(shot_path power-off-question)" "$((w + 24))x$((h + 24))+$((desk_x + x - 12))+$((desk_y + y - 12))"
+  screenshot "$work/power-off-question.png" "$((w + 24))x$((h + 24))+$((desk_x + x - 12))+$((desk_y + y - 12))"
+  keep_shot "$work/power-off-question.png" power-off-question
 fi
 drive click Morvalen "$IDCANCEL" >/dev/null
 check "Cancel leaves it running" drive wait-gone Morvalen 10

@@ -2,8 +2,8 @@
 # The real setup.exe from a copy of the release package, under Wine in a
 # virtual desktop of 1024 x 768, driven from outside by the driver program:
 # the dialog, the folder picker, the run, the completion box, and what the
-# run leaves on disk. Screenshots of the dialog and the completion box go to
-# docs/.
+# run leaves on disk. Screenshots of the dialog and the completion box are
+# the ones docs/ keeps (keep_shot).
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -49,7 +49,8 @@ crop_of() {  # crop_of TITLE [MARGIN]: the window's rectangle as WxH+X+Y
   echo "$((w + 2 * m))x$((h + 2 * m))+$((x - m))+$((y - m))"
 }
 sleep 0.5
-screenshot "$E2E_DOCS/installer-dialog.png" "$(crop_of "$title" 12)"
+screenshot "$work/installer-dialog.png" "$(crop_of "$title" 12)"
+keep_shot "$work/installer-dialog.png" installer-dialog
 
 # The picker: opens centred, and a cancel leaves the field alone.
 drive click "$title" "$IDC_BROWSE" >/dev/null
@@ -76,7 +77,8 @@ if [ -n "$box" ]; then
   read -r dx dy dw dh <<<"$(drive rect "$title")"
   left=$((bx < dx ? bx : dx)) top=$((by < dy ? by : dy))
   right=$((bx + bw > dx + dw ? bx + bw : dx + dw)) bottom=$((by + bh > dy + dh ? by + bh : dy + dh))
-  screenshot "$E2E_DOCS/installer-complete.png" "$((right - left + 24))x$((bottom - top + 24))+$((left - 12))+$((top - 12))"
+  screenshot "$work/installer-complete.png" "$((right - left + 24))x$((bottom - top + 24))+$((left - 12))+$((top - 12))"
+  keep_shot "$work/installer-complete.png" installer-complete
   drive click "$box" "$IDOK" >/dev/null
 fi
 check "dialog ends after the box" drive wait-gone "$title" 20

@@ -11,7 +11,8 @@
 # another folder (a read-only one, as the system folder is to a user, and the
 # user's home) it takes the package beside setup.exe, and with no setup.ini
 # anywhere it fails and makes nothing. In every case no file is lost. The
-# failure box of the running program goes to docs/.
+# failure box of the running program is the screenshot docs/ keeps
+# (keep_shot).
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -272,7 +273,8 @@ if [ -n "$box" ]; then
     <(echo "$text")
   sleep 0.5
   read -r bx by bw bh <<<"$(drive rect "$box")"
-  screenshot "$E2E_DOCS/installer-program-running.png" "$((bw + 24))x$((bh + 24))+$((bx - 12))+$((by - 12))"
+  screenshot "$work/installer-program-running.png" "$((bw + 24))x$((bh + 24))+$((bx - 12))+$((by - 12))"
+  keep_shot "$work/installer-program-running.png" installer-program-running
   drive click "$box" "$IDOK" >/dev/null
 fi
 drive wait-gone "$title" 20

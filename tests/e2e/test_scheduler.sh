@@ -2,7 +2,7 @@
 # The real Morvalen.exe under Wine in a 1024 x 768 virtual desktop with its
 # taskbar, driven from outside: by the mouse and keyboard of the X server
 # (xdotool) and by the driver program. Screenshots of the tray tip and the
-# popup menu go to docs/. Last, in a prefix of its own, a slot in the current
+# popup menu are the ones docs/ keeps (keep_shot). Last, in a prefix of its own, a slot in the current
 # minute really ends the Wine session, seen in Wine's process trace.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -57,12 +57,14 @@ check "a second one switches it on again" wait_for 5 tray_shows_watch_on
 sleep 1.5
 hover_icon
 sleep 3
-screenshot "$E2E_DOCS/tray-tooltip.png" "$(on_screen "$tip_area")"
+screenshot "$work/tray-tooltip.png" "$(on_screen "$tip_area")"
+keep_shot "$work/tray-tooltip.png" tray-tooltip
 
 xdotool click 3
 check "a right click opens the popup menu" wait_for 10 menu_open
 sleep 0.5
-screenshot "$E2E_DOCS/tray-menu.png" "$(on_screen "$menu_area")"
+screenshot "$work/tray-menu.png" "$(on_screen "$menu_area")"
+keep_shot "$work/tray-menu.png" tray-menu
 
 # "終了" is the menu's last item.
 read -r mx my mw mh <<<"$(drive windows | grep -a '|#32768|' | head -1 | cut -d'|' -f3)"

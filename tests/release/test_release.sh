@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The release as a user of it checks it: two clean clones of this commit, in
-# folders of different names and depths, give the same bytes; a build signed
-# with a throwaway certificate carries that signature on each of its four
-# files, and an unsigned one carries none. Each variant is built once: the
-# two unsigned clones serve both unsigned checks, and the signed build packs
-# the second clone's programs again with the certificate.
+# folders of different names and depths and built in different time zones,
+# give the same bytes; a build signed with a throwaway certificate carries
+# that signature on each of its four files, and an unsigned one carries none.
+# Each variant is built once: the two unsigned clones serve both unsigned
+# checks, and the signed builds pack the second clone's programs again with
+# the certificate, its password in a file and then on a descriptor.
 # Run as scripts/test runs the end-to-end scripts (E2E_RESULTS, E2E_WORK);
 # it needs no Wine.
 set -u -o pipefail
@@ -40,14 +41,19 @@ build_clone() {
 pack() {  # pack FOLDER [VARIABLE=VALUE...]: its dist target, again
   local folder=$1
   shift
-  env -u MORVALEN_SIGN_PKCS12 -u MORVALEN_SIGN_PASSWORD -u MORVALEN_SIGN_TIMESTAMP_URL -u SOURCE_DATE_EPOCH \
+  env -u MORVALEN_SIGN_PKCS12 -u MORVALEN_SIGN_PASSWORD -u MORVALEN_SIGN_PASSWORD_FILE \
+    -u MORVALEN_SIGN_TIMESTAMP_URL -u MORVALEN_SIGN_TIMESTAMP_WAIT -u SOURCE_DATE_EPOCH \
     "$@" cmake --build "$folder/build/win32" --target dist
 }
 
 one=$work/one/Morvalen two=$work/second-tree/deeper/src
 mkdir -p "$(dirname "$one")" "$(dirname "$two")"
+# Nine hours apart: a packed time taken from the local zone differs.
+zone_one=UTC0 zone_two=JST-9
 for clone in "$one" "$two"; do
-  check "a clean clone in ${clone#"$work"/} builds the release" build_clone "$clone"
+  zone=$zone_one
+  [ "$clone" = "$one" ] || zone=$zone_two
+  check "a clean clone in ${clone#"$work"/} builds the release (TZ=$zone)" build_clone "$clone" TZ=$zone
   # Nothing below means anything without both builds.
   [ -s "$clone/build/win32/SHA256SUMS" ] || { tail -30 "$clone.log"; exit 1; }
 done
@@ -73,6 +79,15 @@ same_msi_but_codes() {
     cmp "$work/one.msi.masked" "$work/two.msi.masked"
 }
 check "$msi differs between the clones in its ProductCode and PackageCode alone" same_msi_but_codes
+
+# zip_times ZIP: each entry's time as the zip holds it; the commit's time in
+# UTC, to the zip format's two seconds.
+zip_times() {
+  python3 -c 'import sys, zipfile; print(" ".join("%04d-%02d-%02d %02d:%02d:%02d" % i.date_time for i in zipfile.ZipFile(sys.argv[1]).infolist()))' "$1"
+}
+commit_time=$(TZ=UTC0 date -d "@$(( $(git -C "$root" log -1 --format=%ct "$commit") / 2 * 2 ))" '+%Y-%m-%d %H:%M:%S')
+check "the zip's entries carry the commit's time in UTC ($commit_time), built in $zone_two" \
+  test "$(zip_times "$two/build/win32/$zip")" = "$commit_time $commit_time $commit_time"
 
 sums_check() {  # sums_check BUILD: SHA256SUMS lists the zip and the MSI, and they match
   [ "$(awk '{print $2}' "$1/SHA256SUMS" | sort | tr '\n' ' ')" = "$msi $zip " ] &&
@@ -103,17 +118,40 @@ code_signing stranger
 # A time-stamping service of our own on this machine, so that the time
 # stamp's path is taken without the network.
 certificate tsa critical,timeStamping
-python3 "$(dirname "$0")/timestamp_server.py" "$work" &
+# It is busy for its first query, and the list names first a service that is
+# not there: the signing must go on to the next one and come back to it.
+python3 "$(dirname "$0")/timestamp_server.py" "$work" 1 &
 tsa_server=$!
 trap 'kill "$tsa_server" 2>/dev/null' EXIT
 wait_for_port() { local tries=50; until [ -s "$work/port" ] || [ $((tries -= 1)) -eq 0 ]; do sleep 0.1; done; }
 wait_for_port
-pack_signed() {
-  pack "$two" MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD="$password" \
-    MORVALEN_SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$work/port" 2>/dev/null)/" >"$work/signed.log" 2>&1 ||
+tsa_url="http://127.0.0.1:$(cat "$work/port" 2>/dev/null)/" no_tsa_url=http://127.0.0.1:9/
+# osslsigncode as the build starts it: a stand-in first on PATH that keeps
+# each command line, an argument a line, and the environment.
+real_osslsigncode=$(command -v osslsigncode)
+mkdir -p "$work/shim"
+printf '#!/bin/sh
+printf "%%s\n" "$@" >>"%s"
+env >>"%s"
+exec "%s" "$@"
+' \
+  "$work/shim/arguments" "$work/shim/environment" "$real_osslsigncode" >"$work/shim/osslsigncode"
+chmod +x "$work/shim/osslsigncode"
+# As a text editor saves it, with a line end.
+printf '%s\n' "$password" >"$work/password"
+pack_signed() {  # pack_signed VARIABLE=VALUE...: the second clone packed again, signed
+  rm -f "$work/shim/arguments" "$work/shim/environment"
+  pack "$two" PATH="$work/shim:$PATH" MORVALEN_SIGN_PKCS12="$work/signer.p12" \
+    MORVALEN_SIGN_TIMESTAMP_URL="$no_tsa_url $tsa_url" MORVALEN_SIGN_TIMESTAMP_WAIT=0 "$@" >"$work/signed.log" 2>&1 ||
     { tail -30 "$work/signed.log"; return 1; }
 }
-check "the release builds signed with it, time-stamped" pack_signed
+check "the release builds signed, its password in a file, time-stamped" \
+  pack_signed MORVALEN_SIGN_PASSWORD_FILE="$work/password"
+check "the busy service was asked again in a second round" \
+  grep -q "service $tsa_url gave no time stamp for setup.exe (round 1)" "$work/signed.log"
+# unseen FILE: the password is not in it, which osslsigncode's stand-in wrote.
+unseen() { [ -s "$1" ] && ! grep -q -F -- "$password" "$1"; }
+check "the password is on no command line of osslsigncode" unseen "$work/shim/arguments"
 
 signed_by() {  # signed_by CERTIFICATE FILE: a time-stamped Authenticode SHA-256 signature that chains to it
   osslsigncode verify -in "$2" -CAfile "$work/$1.pem" -TSA-CAfile "$work/tsa.pem" >"$work/verify.log" 2>&1 &&
@@ -140,6 +178,48 @@ action=$(msiinfo streams "$signed/$msi" | grep -m1 '^Binary\.')
 msiinfo extract "$signed/$msi" "$action" >"$work/action.dll"
 check "the MSI runs the signed custom action" signed_by signer "$work/action.dll"
 check "a signed build's SHA256SUMS holds the signed packages' sums" sums_check "$signed"
+
+# Handed over on a descriptor, a pipe's, which gives it once: read once for
+# the four files.
+pack_on_descriptor() { pack_signed MORVALEN_SIGN_PASSWORD_FILE=/dev/fd/3 3< <(printf '%s' "$password"); }
+check "the release builds signed, its password on a descriptor through cmake's build" pack_on_descriptor
+for file in dist/Morvalen.exe dist-actions/MorvalenActions.dll "$msi"; do
+  check "then osslsigncode verifies $(basename "$file")" signed_by signer "$signed/$file"
+done
+
+# The password in the old variable still signs; dist.sh takes it out of the
+# environment before it starts any program. Only setup.exe, packed alone.
+legacy=$work/legacy
+pack_legacy() {
+  rm -f "$work/shim/arguments" "$work/shim/environment"
+  env PATH="$work/shim:$PATH" MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD="$password" \
+    bash "$two/scripts/lib/dist.sh" "$legacy" "$version" "$two/build/win32/installer/setup.exe" \
+    "$root/installer/dist/setup.ini" >"$work/legacy.log" 2>&1
+}
+check "the password in MORVALEN_SIGN_PASSWORD still signs, with a warning" pack_legacy
+check "it is in no environment osslsigncode gets" unseen "$work/shim/environment"
+check "the warning names the file variable" grep -q MORVALEN_SIGN_PASSWORD_FILE "$work/legacy.log"
+signed_no_stamp() { osslsigncode verify -in "$1" -CAfile "$work/signer.pem" >"$work/verify.log" 2>&1; }
+check "osslsigncode verifies its setup.exe" signed_no_stamp "$legacy/dist/setup.exe"
+# No service answers: the release fails rather than ship a signature that
+# dies with the certificate.
+no_stamp() {
+  ! env MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD_FILE="$work/password" \
+    MORVALEN_SIGN_TIMESTAMP_URL="$no_tsa_url" MORVALEN_SIGN_TIMESTAMP_WAIT=0 \
+    bash "$two/scripts/lib/dist.sh" "$work/no-stamp" "$version" "$two/build/win32/installer/setup.exe" \
+    "$root/installer/dist/setup.ini" >"$work/no-stamp.log" 2>&1 &&
+    grep -q "(round 3)" "$work/no-stamp.log" && grep -q "no time-stamping service stamped" "$work/no-stamp.log"
+}
+check "with no time-stamping service answering, after three rounds, the release fails" no_stamp
+# A password file that cannot be read stops the release before it packs
+# anything, rather than sign with no password.
+unreadable_password() {
+  ! env MORVALEN_SIGN_PKCS12="$work/signer.p12" MORVALEN_SIGN_PASSWORD_FILE="$work/no-such-file" \
+    bash "$two/scripts/lib/dist.sh" "$work/no-password" "$version" "$two/build/win32/installer/setup.exe" \
+    "$root/installer/dist/setup.ini" >"$work/no-password.log" 2>&1 &&
+    grep -q "cannot read the password file $work/no-such-file" "$work/no-password.log" && [ ! -e "$work/no-password/dist" ]
+}
+check "a password file that cannot be read fails the release before it packs" unreadable_password
 # The build's own copies stay as linked: signed in place, the next signed
 # pack would sign them twice.
 for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll; do

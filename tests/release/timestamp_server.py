@@ -1,9 +1,11 @@
 """A throwaway RFC 3161 time-stamping service on 127.0.0.1, for signing tests.
 
-  timestamp_server.py FOLDER
+  timestamp_server.py FOLDER [FAILURES]
       answers time-stamp queries, signed with FOLDER/tsa.pem and
       FOLDER/tsa.key by openssl, and writes the port it listens on to
-      FOLDER/port once it listens.
+      FOLDER/port once it listens. The first FAILURES queries (default 0)
+      get "503 Service Unavailable", as from a service that is busy for a
+      moment.
 """
 
 import http.server
@@ -12,6 +14,7 @@ import subprocess
 import sys
 
 folder = os.path.abspath(sys.argv[1])
+failures_left = int(sys.argv[2]) if len(sys.argv) > 2 else 0
 config = os.path.join(folder, "tsa.cnf")
 with open(config, "w") as out:
     out.write(f"""[ tsa ]
@@ -31,7 +34,12 @@ with open(os.path.join(folder, "tsa.serial"), "w") as out:
 
 class TimeStamps(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
+        global failures_left
         query = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        if failures_left > 0:
+            failures_left -= 1
+            self.send_error(503)
+            return
         answer = subprocess.run(
             ["openssl", "ts", "-reply", "-config", config, "-queryfile", "/dev/stdin", "-out", "/dev/stdout"],
             input=query, capture_output=True)
