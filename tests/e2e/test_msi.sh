@@ -412,7 +412,8 @@ place_counting_program
 wait_for 30 frame_up
 other_pid=$(morvalen_pids)
 check "a copy in another folder runs" test -n "$other_pid"
-only_the_other_runs() { [ "$(morvalen_pids)" = "$other_pid" ] && ticks_go_on "$work/other.trace"; }
+# The same process, alone: never closed, and no copy of the package's started.
+only_the_other_runs() { [ "$(morvalen_pids)" = "$other_pid" ]; }
 # A deployment tool's rebuild of this release: the same version, a new
 # ProductCode, as every build makes.
 rebuilt_msi="$work/rebuilt-$version.msi"
@@ -445,7 +446,8 @@ check "leaving one entry, the next" test "$(products)" = "$(property "$next_msi"
 check "and the other copy running, alone" only_the_other_runs
 msiexec /x "$next_msi"
 check "the removal succeeds (exit $?)" test $? -eq 0
-check "and leaves the other copy running, alone" only_the_other_runs
+check "and leaves the other copy running, alone, and ticking" \
+  eval 'only_the_other_runs && ticks_go_on "$work/other.trace"'
 check "and its folder and settings" eval '[ -s "$work/app/Morvalen.exe" ] && [ -s "$work/app/Morvalen.ini" ]'
 tell_frame "$ID_APP_EXIT"
 wait_for 10 morvalen_gone

@@ -24,8 +24,10 @@ std::wstring OwnImage() {
 // The same path with the case of every ASCII letter turned.
 std::wstring CaseTurned(std::wstring path) {
   for (wchar_t& c : path) {
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    if (c >= L'a' && c <= L'z')
+      c = static_cast<wchar_t>(c - L'a' + L'A');
+    else if (c >= L'A' && c <= L'Z')
+      c = static_cast<wchar_t>(c - L'A' + L'a');
   }
   return path;
 }
@@ -198,13 +200,15 @@ TEST(CloseRunning, WithoutAFrameAsksNoneAndReturnsAtOnce) {
 TEST(CloseRunning, KnowsAProcessByTheFullPathOfItsImage) {
   const std::wstring own = OwnImage();
   const std::wstring folder = own.substr(0, own.rfind(L'\\') + 1);
+  const std::wstring name = own.substr(folder.size());
   const DWORD self = ::GetCurrentProcessId();
   EXPECT_TRUE(msi_actions::ProcessRunsImage(self, own.c_str()));
   EXPECT_TRUE(msi_actions::ProcessRunsImage(self, CaseTurned(own).c_str()));
+  // clang-format off
   const std::wstring others[] = {
-      own + L"x", own.substr(0, own.size() - 1), folder + L"Morvalen.exe", own.substr(own.rfind(L'\\') + 1),
-      L"", folder + L"sub\\" + own.substr(own.rfind(L'\\') + 1),
+      own + L"x", own.substr(0, own.size() - 1), folder + L"Morvalen.exe", name, L"", folder + L"sub\\" + name,
   };
+  // clang-format on
   for (const std::wstring& other : others) {
     SCOPED_TRACE(std::string(other.begin(), other.end()));
     EXPECT_FALSE(msi_actions::ProcessRunsImage(self, other.c_str()));
