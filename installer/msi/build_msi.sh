@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the per-user MSI package: wixl makes it from Morvalen.wxs, then
-# msibuild runs the statements of tables.sql on it. The support page and the
+# msibuild runs the statements of tables.sql on it and gives each versioned
+# file its version (file_version.py reads it). The support page and the
 # maker's name are taken from the tray program's own sources. VERSION is the
 # version resource's, of four fields; the package's ProductVersion is what
 # cmake/version.cmake folds it into, and a version it cannot fold is refused.
