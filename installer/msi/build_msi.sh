@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the per-user MSI package: wixl makes it from Morvalen.wxs, then
-# msibuild runs the statements of tables.sql on it. The support page and the
+# msibuild runs the statements of tables.sql on it and gives each versioned
+# file its version (file_version.py reads it). The support page and the
 # maker's name are taken from the tray program's own sources. VERSION is the
 # version resource's, of four fields; the package's ProductVersion is what
 # cmake/version.cmake folds it into, and a version it cannot fold is refused.
@@ -37,12 +38,27 @@ wixl -a x86 -D Version="$product_version" -D Manufacturer="$manufacturer" -D Sup
   -o "$stage/Morvalen.msi" "$stage/Morvalen.wxs"
 
 # The statements without their comment lines, each up to the ";" that ends
-# a line (a text may hold one), on one line.
+# a line (a text may hold one), on one line, with the package's own codes.
+upgrade_code=$(msiinfo export "$stage/Morvalen.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "UpgradeCode" { print $2 }')
 statements=()
 while IFS= read -r -d '' statement; do
   statement=$(tr -s ' \n' ' ' <<<"$statement" | sed 's/^ //;s/ $//')
   [ -n "$statement" ] && statements+=(-q "$statement")
-done < <(sed '/^[[:space:]]*--/d; s/;[[:space:]]*$/\x00/' "$here/tables.sql")
+done < <(sed '/^[[:space:]]*--/d; s/;[[:space:]]*$/\x00/; s/@ProductVersion@/'"$product_version"'/g; s/@UpgradeCode@/'"$upgrade_code"'/g' \
+  "$here/tables.sql")
+# Windows Installer judges a file on disk against the package's by the File
+# table alone: a row without a Version is an unversioned file, which never
+# replaces a versioned one, so an upgrade would leave the older program in
+# place. Each versioned file gets its version resource's version and
+# language, and no hash: the hash is for unversioned files only.
+# https://learn.microsoft.com/en-us/windows/win32/msi/file-versioning-rules
+# https://learn.microsoft.com/en-us/windows/win32/msi/msifilehash-table
+while IFS=$'\t' read -r key name; do
+  version_language=$(python3 "$here/file_version.py" "$stage/${name#*|}") || continue
+  read -r file_version language <<<"$version_language"
+  statements+=(-q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '$language' WHERE \`File\` = '$key'"
+    -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = '$key'")
+done < <(msiinfo export "$stage/Morvalen.msi" File | tr -d '\r' | tail -n +4 | cut -f1,3)
 msibuild "$stage/Morvalen.msi" "${statements[@]}"
 # The MSI tools date the summary information by the clock.
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || python3 "$root/scripts/lib/release_files.py" msi-times "$stage/Morvalen.msi" "$SOURCE_DATE_EPOCH"

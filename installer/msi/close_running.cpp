@@ -14,21 +14,47 @@ const char kFrameworkClassPrefix[] = "Framework:";
 // this desktop cannot hold anyway.
 const int kMaxFrames = 8;
 
+// The processes of the frames asked to close, each held from before its
+// close, so that an exit in between still counts as the end waited for.
 struct FrameProcesses {
+  const wchar_t* image;
   HANDLE processes[kMaxFrames];
   int count;
+
+  ~FrameProcesses() {
+    for (int i = 0; i < count; ++i) ::CloseHandle(processes[i]);
+  }
 };
+
+// PROCESS_QUERY_LIMITED_INFORMATION is what QueryFullProcessImageNameW needs,
+// and it is granted on another user's or an elevated process too:
+// https://learn.microsoft.com/en-us/windows/win32/procthread/process-security-and-access-rights
+const DWORD kQueryAndWait = PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE;
+
+bool RunsImage(HANDLE process, const wchar_t* image) {
+  // A path beyond MAX_PATH is not one the package installs to.
+  wchar_t name[MAX_PATH];
+  DWORD length = MAX_PATH;
+  if (!::QueryFullProcessImageNameW(process, 0, name, &length)) return false;
+  // The file system's own comparison of names: ordinal, case folded by the
+  // system's upper-case table, never by a locale.
+  // https://learn.microsoft.com/en-us/windows/win32/api/stringapiset/nf-stringapiset-comparestringordinal
+  return ::CompareStringOrdinal(name, static_cast<int>(length), image, -1, TRUE) == CSTR_EQUAL;
+}
 
 BOOL CALLBACK CloseFrame(HWND window, LPARAM data) {
   FrameProcesses* found = reinterpret_cast<FrameProcesses*>(data);
   if (!IsMorvalenFrame(window)) return TRUE;
   DWORD processId = 0;
   ::GetWindowThreadProcessId(window, &processId);
-  // The handle is taken before the close, so that an exit in between still
-  // counts as the end that is waited for.
-  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+  HANDLE process = ::OpenProcess(kQueryAndWait, FALSE, processId);
+  if (process == nullptr) return TRUE;
+  if (!RunsImage(process, found->image)) {
+    ::CloseHandle(process);
+    return TRUE;
+  }
   ::PostMessageA(window, WM_CLOSE, 0, 0);
-  if (process != nullptr) found->processes[found->count++] = process;
+  found->processes[found->count++] = process;
   return found->count < kMaxFrames;
 }
 
@@ -42,11 +68,19 @@ bool IsMorvalenFrame(HWND window) {
   return lstrcmpA(caption, texts::kAppTitle) == 0 && lstrcmpA(className, kFrameworkClassPrefix) == 0;
 }
 
-int CloseMorvalenFrames(DWORD timeoutMilliseconds) {
-  FrameProcesses found = {};
+bool ProcessRunsImage(DWORD processId, const wchar_t* image) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return false;
+  const bool runs = RunsImage(process, image);
+  ::CloseHandle(process);
+  return runs;
+}
+
+int CloseMorvalenFrames(const wchar_t* image, DWORD timeoutMilliseconds) {
+  FrameProcesses found = {image, {}, 0};
+  if (image[0] == L'\0') return 0;
   ::EnumWindows(CloseFrame, reinterpret_cast<LPARAM>(&found));
   if (found.count > 0) ::WaitForMultipleObjects(found.count, found.processes, TRUE, timeoutMilliseconds);
-  for (int i = 0; i < found.count; ++i) ::CloseHandle(found.processes[i]);
   return found.count;
 }
 

@@ -9,9 +9,16 @@ namespace msi_actions {
 // a window class the program's framework generated.
 bool IsMorvalenFrame(HWND window);
 
-// Sends WM_CLOSE to every frame on this desktop and waits, up to the time
-// given in all, for their processes to end. Gives how many frames were
-// asked; a process that outlasts the wait is left running.
-int CloseMorvalenFrames(DWORD timeoutMilliseconds);
+// Whether the process runs the program file given, a full path. Windows
+// compares file names ordinally and without case; a process whose image
+// name cannot be read is taken as another program's.
+bool ProcessRunsImage(DWORD processId, const wchar_t* image);
+
+// Sends WM_CLOSE to every frame on this desktop whose process runs the image
+// given, and waits, up to the time given in all, for those processes to end.
+// Gives how many frames were asked; a process that outlasts the wait is left
+// running. A copy of the program in another folder is another installation,
+// with a schedule of its own, and is never asked.
+int CloseMorvalenFrames(const wchar_t* image, DWORD timeoutMilliseconds);
 
 }  // namespace msi_actions

@@ -2,7 +2,8 @@
 -- administrator's first schedule written into Morvalen.ini, the settings
 -- file's removal, and where the upgrade removes the older copy.
 -- build_msi.sh runs each statement, ended by a ";" at the end of a line, on
--- the package. Texts stay ASCII.
+-- the package, with @ProductVersion@ and @UpgradeCode@ standing for the
+-- package's own. Texts stay ASCII.
 
 -- The public properties, each seeding the key the program itself writes:
 --   SLOT1_EXECCHECK  ExecCheck  0 off, 1 on; on by itself when a time or
@@ -115,11 +116,18 @@ INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES 
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('RecordInstallFolder', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]');
 INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RecordInstallFolder', 1001);
 
--- The keys are written at their standard place. They are taken away on a
--- removal, but not when an upgrade removes the older copy: its keys are the
--- user's settings by then, and the newer copy reads them.
+-- The keys are written at their standard place, on the first install only:
+-- by any later run the file is the user's. A repair or a repeat (Installed)
+-- reinstalls every seeded component with properties that are not kept
+-- between runs, and would write an empty Hour= over the user's; an upgrade
+-- (WIX_UPGRADE_DETECTED, a same-version rebuild too) given the first
+-- install's command line again would write the first schedule back.
+-- They are taken away on a removal, but not when an upgrade removes the
+-- older copy: its keys are the user's settings by then, and the newer copy
+-- reads them.
 INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('RemoveIniValues', 'NOT UPGRADINGPRODUCTCODE', 3100);
-INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteIniValues', 5100);
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('WriteIniValues', 'NOT Installed AND NOT WIX_UPGRADE_DETECTED', 5100);
 
 -- A removal deletes the settings file, whoever wrote it, so that the folder
 -- can go too; then Programs, if that left it empty (it may hold other
@@ -131,8 +139,11 @@ INSERT INTO `RemoveFile` (`FileKey`, `Component_`, `DirProperty`, `InstallMode`)
 
 -- The older copy goes once the newer one is in place, so that the shared
 -- components (the program, its folder, Morvalen.ini) pass from one to the
--- other instead of being removed and installed again.
+-- other instead of being removed and installed again. The program's file is
+-- then replaced by Windows Installer's versioning rules, which the File
+-- table's Version (build_msi.sh) lets it apply.
 UPDATE `InstallExecuteSequence` SET `Sequence` = 6700 WHERE `Action` = 'RemoveExistingProducts';
+
 
 -- The six properties are secure, so that an install that runs elevated (a
 -- user assignment by policy, AlwaysInstallElevated) passes them on instead
@@ -150,3 +161,26 @@ UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;SLO
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('StartMorvalenAgain', 210, 'MorvalenExe', '');
 INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
   VALUES ('StartMorvalenAgain', 'MorvalenWasClosed AND NOT REMOVE~="ALL"', 6800);
+
+-- A package of the installed version upgrades it in place, as a deployment
+-- tool's rebuild or re-signing of a release must: two entries would share one
+-- set of components, and removing either would break the other. Attribute 1
+-- migrates the features, 512 takes the upper bound in. The row that refuses a
+-- downgrade starts above this version (without 256, its lower bound is out),
+-- so a same version is an upgrade and only a newer one is refused. wixl
+-- writes the row without 512, and a key column cannot be updated.
+-- https://learn.microsoft.com/en-us/windows/win32/msi/upgrade-table
+DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED';
+INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`)
+  VALUES ('@UpgradeCode@', '@ProductVersion@', 513, 'WIX_UPGRADE_DETECTED');
+
+-- A failed or cancelled installation that closed a copy starts it again
+-- too, or tonight's slot would be skipped. The rollback action (1280 added
+-- to 210: in the script, run only on rollback, impersonated, so as the
+-- installing user in that user's session) goes in right after the script
+-- begins: a rollback undoes the script backwards, so it runs last, once the
+-- older files are back in place.
+-- https://learn.microsoft.com/en-us/windows/win32/msi/custom-action-in-script-execution-options
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('StartMorvalenOnRollback', 1490, 'MorvalenExe', '');
+INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
+  VALUES ('StartMorvalenOnRollback', 'MorvalenWasClosed', 1501);

@@ -12,6 +12,19 @@
 #          under HKCU as its key path, for the same reason
 #   ICE64  each folder the package makes in the user's profile has its
 #          RemoveFile row without a file name, so a removal takes it again
+#
+# and the rules of Windows Installer that Wine's msiexec does not apply, so
+# that only the tables can show them:
+#   VERSIONED     a file with a version resource carries its version and
+#                 language in the File table and has no MsiFileHash row: an
+#                 unversioned row never replaces a versioned file on disk
+#   FIRSTINSTALL  Morvalen.ini's keys are written on the first install
+#                 alone, never by a repair, a repeat or an upgrade
+#   KEEPONUPGRADE the older copy's removal in an upgrade leaves the keys
+#   SAMEVERSION   a package of the installed version upgrades it, and only a
+#                 newer one is refused as a downgrade
+#   ROLLBACK      the copy the close ended is started again on rollback, in
+#                 the user's session, without waiting for it
 
 # The standard folders of the user's profile; a folder below one is the
 # package's own. A per-user package resolves the shell's folders to the user's.
@@ -19,17 +32,65 @@ MSI_PROFILE_FOLDERS="AppDataFolder LocalAppDataFolder DesktopFolder StartupFolde
   StartMenuFolder PersonalFolder FavoritesFolder SendToFolder TemplateFolder NetHoodFolder PrintHoodFolder
   RecentFolder MyPicturesFolder"
 
+# The property the close action sets when it ended a copy.
+MSI_CLOSED_PROPERTY=MorvalenWasClosed
+MSI_FILE_VERSION="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/installer/msi/file_version.py"
+
+# msi_file_versions PACKAGE: "FILE<tab>VERSION<tab>LANGUAGE" for each file of
+# the package that has a version resource, read from the file itself.
+msi_file_versions() {
+  local package=$1 files key name found
+  files=$(mktemp -d) || return 1
+  msiextract -C "$files" "$package" >/dev/null 2>&1
+  echo "File	Version	Language"
+  while IFS=$'\t' read -r key name; do
+    found=$(find "$files" -type f -name "${name#*|}" | head -1)
+    [ -n "$found" ] || continue
+    python3 "$MSI_FILE_VERSION" "$found" | sed "s/^/$key\t/; s/ /\t/"
+  done < <(msiinfo export "$package" File 2>/dev/null | tr -d '\r' | tail -n +4 | cut -f1,3)
+  rm -rf "$files"
+}
+
 msi_rule_violations() {  # msi_rule_violations PACKAGE
   local package=$1 table
-  for table in Directory Component Registry Shortcut CreateFolder RemoveFile Feature; do
-    # The column names, then the rows (the types and the key line dropped);
-    # a table the package lacks is empty.
-    echo "@$table"
-    msiinfo export "$package" "$table" 2>/dev/null | tr -d '\r' | sed '2,3d'
-  done | awk -F'\t' -v roots="$MSI_PROFILE_FOLDERS" '
+  {
+    for table in Directory Component Registry Shortcut CreateFolder RemoveFile Feature File MsiFileHash IniFile \
+      InstallExecuteSequence CustomAction Upgrade Property; do
+      # The column names, then the rows (the types and the key line dropped);
+      # a table the package lacks is empty.
+      echo "@$table"
+      msiinfo export "$package" "$table" 2>/dev/null | tr -d '\r' | sed '2,3d'
+    done
+    echo "@Versioned"
+    msi_file_versions "$package"
+  } | awk -F'\t' -v roots="$MSI_PROFILE_FOLDERS" -v closed="$MSI_CLOSED_PROPERTY" '
     /^@/ { table = substr($0, 2); header = 1; next }
     header { for (i = 1; i <= NF; i++) column[table, $i] = i; header = 0; next }
     function get(name) { return $(column[table, name]) }
+    # The parts of a condition joined by AND outside any parentheses or
+    # quotes, each without blanks around it, into list; gives their count.
+    function conjuncts(condition, list,   n, depth, quoted, start, i, c) {
+      n = 0; depth = 0; quoted = 0; start = 1
+      for (i = 1; i <= length(condition); i++) {
+        c = substr(condition, i, 1)
+        if (c == "\"") quoted = !quoted
+        else if (!quoted && c == "(") depth++
+        else if (!quoted && c == ")") depth--
+        else if (!quoted && depth == 0 && toupper(substr(condition, i, 5)) == " AND ") {
+          list[++n] = trim(substr(condition, start, i - start)); start = i + 5; i += 4
+        }
+      }
+      list[++n] = trim(substr(condition, start))
+      return n
+    }
+    function trim(text) { gsub(/^ +| +$/, "", text); return text }
+    # Whether the condition holds only where the term given holds too.
+    function requires(condition, term,   list, n, i) {
+      n = conjuncts(condition, list)
+      for (i = 1; i <= n; i++) if (toupper(list[i]) == toupper(term)) return 1
+      return 0
+    }
+    function bit(value, flag) { return int(value / flag) % 2 }
     table == "Directory" { parent[get("Directory")] = get("Directory_Parent") }
     table == "Component" {
       components[get("Component")] = 1
@@ -42,6 +103,18 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
     table == "CreateFolder" { created[get("Directory_"), get("Component_")] = 1 }
     table == "RemoveFile" { if (get("FileName") == "") removed[get("DirProperty")] = 1 }
     table == "Feature" { feature[get("Feature")] = 1 }
+    table == "File" { fileVersion[get("File")] = get("Version"); fileLanguage[get("File")] = get("Language") }
+    table == "MsiFileHash" { hashed[get("File_")] = 1 }
+    table == "Versioned" { resourceVersion[get("File")] = get("Version"); resourceLanguage[get("File")] = get("Language") }
+    table == "IniFile" { iniWrites++ }
+    table == "InstallExecuteSequence" { sequenced[get("Action")] = 1; condition[get("Action")] = get("Condition"); at[get("Action")] = get("Sequence") }
+    table == "CustomAction" { actionType[get("Action")] = get("Type"); actionSource[get("Action")] = get("Source") }
+    table == "Upgrade" {
+      upgrades++
+      upgradeMin[upgrades] = get("VersionMin"); upgradeMax[upgrades] = get("VersionMax")
+      upgradeAttributes[upgrades] = get("Attributes"); upgradeProperty[upgrades] = get("ActionProperty")
+    }
+    table == "Property" { property[get("Property")] = get("Value") }
     function inProfile(dir,   steps) {
       for (steps = 0; dir != "" && steps < 100; steps++) {
         if (dir in root_folder) return 1
@@ -65,5 +138,53 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
       for (d in parent)
         if (!(d in root_folder) && inProfile(d) && !(d in removed))
           print "ICE64: folder " d " is in the user profile without a RemoveFile row to remove it"
+
+      for (f in resourceVersion) {
+        if (fileVersion[f] != resourceVersion[f] || fileLanguage[f] != resourceLanguage[f])
+          print "VERSIONED: file " f " is " fileVersion[f] "/" fileLanguage[f] " in the File table, " \
+            resourceVersion[f] "/" resourceLanguage[f] " in its version resource"
+        if (f in hashed) print "VERSIONED: the versioned file " f " has an MsiFileHash row"
+      }
+
+      # The upgrade property (of each row that is more than a detection) and
+      # Installed each keep the writes from a later run.
+      if (iniWrites > 0) {
+        if (!("WriteIniValues" in sequenced)) print "FIRSTINSTALL: the IniFile rows are never written"
+        else if (!requires(condition["WriteIniValues"], "NOT Installed"))
+          print "FIRSTINSTALL: WriteIniValues (" condition["WriteIniValues"] ") runs in a repair or a repeat"
+        for (u = 1; u <= upgrades; u++)
+          if (("WriteIniValues" in sequenced) && !bit(upgradeAttributes[u], 2) &&
+              !requires(condition["WriteIniValues"], "NOT " upgradeProperty[u]))
+            print "FIRSTINSTALL: WriteIniValues (" condition["WriteIniValues"] ") runs in an upgrade"
+        if (("RemoveIniValues" in sequenced) && !requires(condition["RemoveIniValues"], "NOT UPGRADINGPRODUCTCODE"))
+          print "KEEPONUPGRADE: RemoveIniValues (" condition["RemoveIniValues"] ") runs when an upgrade removes the older copy"
+      }
+
+      # 2 only detects, 256 and 512 take the bounds in.
+      version = property["ProductVersion"]; sameUpgrades = 0
+      for (u = 1; u <= upgrades; u++) {
+        if (!bit(upgradeAttributes[u], 2) && upgradeMax[u] == version && bit(upgradeAttributes[u], 512)) sameUpgrades++
+        if (bit(upgradeAttributes[u], 2) && upgradeMin[u] == version && bit(upgradeAttributes[u], 256))
+          print "SAMEVERSION: " upgradeProperty[u] " takes version " version " in: a same version is refused"
+      }
+      if (sameUpgrades == 0) print "SAMEVERSION: no Upgrade row upgrades a product of version " version
+
+      # 1280 runs on rollback only, 2048 outside the user, 192 without a wait;
+      # below InstallFiles in the script, it runs after the files are back.
+      for (a in actionType) {
+        t = actionType[a]
+        if (!(a in sequenced) || bit(t, 1024) || t % 64 != 18 || !requires(condition[a], closed)) continue
+        counterpart = ""
+        for (r in actionType)
+          if ((r in sequenced) && bit(actionType[r], 1024) && bit(actionType[r], 256) && actionType[r] % 64 == 18 &&
+              actionSource[r] == actionSource[a] && requires(condition[r], closed))
+            counterpart = r
+        if (counterpart == "") { print "ROLLBACK: " a " has no rollback counterpart"; continue }
+        t = actionType[counterpart]
+        if (bit(t, 2048)) print "ROLLBACK: " counterpart " runs outside the user session"
+        if (int(t / 64) % 4 != 3) print "ROLLBACK: " counterpart " waits for the program it starts"
+        if (!(at[counterpart] > at["InstallInitialize"] && at[counterpart] < at["InstallFiles"]))
+          print "ROLLBACK: " counterpart " at " at[counterpart] " is not in the script before InstallFiles"
+      }
     }'
 }

@@ -19,12 +19,27 @@ cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
 msi="$(cd "$E2E_BUILD" && pwd)/Morvalen-$version.msi"
 check "dist leaves Morvalen-$version.msi beside the zip" test -s "$msi" -a -s "$E2E_BUILD/Morvalen-$version.zip"
-# The next release: the same files, the version's last field one higher.
+# The next release as it would be made: these sources with the version's
+# last field one higher, built apart. Only the package's two binaries are
+# built, without the tests.
 next_version=${version%.*}.$((${version##*.} + 1))
 next_msi="$work/Morvalen-$next_version.msi"
-bash "$root/installer/msi/build_msi.sh" "$next_msi" "$next_version" "$E2E_BUILD/scheduler/Morvalen.exe" \
-  "$actions_dll" >"$work/next.log" 2>&1
-check "the next release's package builds from the same sources" test -s "$next_msi"
+next_source="$work/next-source" next_build="$work/next-build"
+next_program="$next_build/scheduler/Morvalen.exe"
+build_next_release() {
+  mkdir -p "$next_source" &&
+    git -C "$root" ls-files -z -c -o --exclude-standard | tar -C "$root" --null -T - -cf - | tar -C "$next_source" -xf - &&
+    sed -i "s/^project(Morvalen VERSION $version /project(Morvalen VERSION $next_version /" "$next_source/CMakeLists.txt" &&
+    grep -q "^project(Morvalen VERSION $next_version " "$next_source/CMakeLists.txt" &&
+    (cd "$next_source" && cmake --preset win32 -B "$next_build" -D MORVALEN_GTEST_SOURCE=/none) &&
+    cmake --build "$next_build" --target Morvalen MorvalenActions &&
+    bash "$root/installer/msi/build_msi.sh" "$next_msi" "$next_version" "$next_program" \
+      "$next_build/installer/msi/MorvalenActions.dll"
+}
+check "the next release $next_version builds from the changed sources" eval 'build_next_release >"$work/next.log" 2>&1'
+resource_version() { python3 "$root/installer/msi/file_version.py" "$1" | cut -d' ' -f1; }
+check "its Morvalen.exe is another file, of version $next_version" \
+  eval '! cmp -s "$next_program" "$E2E_BUILD/scheduler/Morvalen.exe" && [ "$(resource_version "$next_program")" = "$next_version" ]'
 
 # --- The version ----------------------------------------------------------
 # Windows Installer compares three fields of at most 255.255.65535; the
@@ -119,15 +134,27 @@ check "and imports only Windows' own DLLs: $(exe_imports "$actions_dll" | tr '\n
   eval '[ -z "$(WINDOWS_DLLS="$WINDOWS_DLLS msi.dll" foreign_imports "$actions_dll")" ]'
 
 # --- Validation -----------------------------------------------------------
-violations=$(msi_rule_violations "$msi")
-check "the package passes the per-user validation rules${violations:+: $(tr '\n' ';' <<<"$violations")}" \
-  test -z "$violations"
-# Each rule finds its fault, planted in a copy of the package.
+for package in "$msi" "$next_msi"; do
+  violations=$(msi_rule_violations "$package")
+  check "$(basename "$package") passes the validation rules${violations:+: $(tr '\n' ';' <<<"$violations")}" \
+    test -z "$violations"
+done
+# Each rule finds its fault, planted in a copy of the package: one statement,
+# or several joined by " ;; ", with the package's version and UpgradeCode
+# for @ProductVersion@ and @UpgradeCode@.
 while IFS='|' read -r rule fault; do
+  case_name="$rule finds: $fault"
   planted="$work/planted.msi"
   cp "$msi" "$planted"
-  msibuild "$planted" -q "$fault" >/dev/null 2>&1
-  check "$rule finds: $fault" eval 'msi_rule_violations "$planted" | grep -q "^$rule: "'
+  fault=${fault//@ProductVersion@/$(property "$msi" ProductVersion)}
+  fault=${fault//@UpgradeCode@/$(property "$msi" UpgradeCode)}
+  statements=()
+  while [ -n "$fault" ]; do
+    statements+=(-q "${fault%% ;; *}")
+    [ "${fault#* ;; }" = "$fault" ] && fault= || fault=${fault#* ;; }
+  done
+  msibuild "$planted" "${statements[@]}" >/dev/null 2>&1
+  check "$case_name" eval 'msi_rule_violations "$planted" | grep -q "^$rule: "'
 done <<'CASES'
 ICE38|UPDATE `Component` SET `KeyPath` = 'MorvalenExe', `Attributes` = 0 WHERE `Component` = 'Program'
 ICE38|UPDATE `Component` SET `KeyPath` = '', `Attributes` = 0 WHERE `Component` = 'SettingHour'
@@ -135,6 +162,25 @@ ICE43|UPDATE `Registry` SET `Root` = 2 WHERE `Component_` = 'Program'
 ICE18|UPDATE `Component` SET `KeyPath` = '', `Attributes` = 0 WHERE `Component` = 'SettingHour'
 ICE64|DELETE FROM `RemoveFile` WHERE `FileKey` = 'RemoveUserPrograms'
 ICE64|DELETE FROM `RemoveFile` WHERE `FileKey` = 'RemoveInstallDir'
+VERSIONED|UPDATE `File` SET `Version` = '' WHERE `File` = 'MorvalenExe'
+VERSIONED|UPDATE `File` SET `Version` = '1.0.1.0' WHERE `File` = 'MorvalenExe'
+VERSIONED|UPDATE `File` SET `Language` = '' WHERE `File` = 'MorvalenExe'
+VERSIONED|INSERT INTO `MsiFileHash` (`File_`, `Options`, `HashPart1`, `HashPart2`, `HashPart3`, `HashPart4`) VALUES ('MorvalenExe', 0, 1, 2, 3, 4)
+FIRSTINSTALL|UPDATE `InstallExecuteSequence` SET `Condition` = '' WHERE `Action` = 'WriteIniValues'
+FIRSTINSTALL|UPDATE `InstallExecuteSequence` SET `Condition` = 'NOT Installed' WHERE `Action` = 'WriteIniValues'
+FIRSTINSTALL|UPDATE `InstallExecuteSequence` SET `Condition` = 'NOT WIX_UPGRADE_DETECTED' WHERE `Action` = 'WriteIniValues'
+FIRSTINSTALL|UPDATE `InstallExecuteSequence` SET `Condition` = 'NOT Installed OR NOT WIX_UPGRADE_DETECTED' WHERE `Action` = 'WriteIniValues'
+FIRSTINSTALL|DELETE FROM `InstallExecuteSequence` WHERE `Action` = 'WriteIniValues'
+KEEPONUPGRADE|UPDATE `InstallExecuteSequence` SET `Condition` = '' WHERE `Action` = 'RemoveIniValues'
+KEEPONUPGRADE|UPDATE `InstallExecuteSequence` SET `Condition` = 'NOT Installed' WHERE `Action` = 'RemoveIniValues'
+SAMEVERSION|DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED' ;; INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('@UpgradeCode@', '@ProductVersion@', 1, 'WIX_UPGRADE_DETECTED')
+SAMEVERSION|DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_DOWNGRADE_DETECTED' ;; INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMin`, `Attributes`, `ActionProperty`) VALUES ('@UpgradeCode@', '@ProductVersion@', 258, 'WIX_DOWNGRADE_DETECTED')
+ROLLBACK|DELETE FROM `InstallExecuteSequence` WHERE `Action` = 'StartMorvalenOnRollback'
+ROLLBACK|UPDATE `InstallExecuteSequence` SET `Condition` = '' WHERE `Action` = 'StartMorvalenOnRollback'
+ROLLBACK|UPDATE `CustomAction` SET `Type` = 1234 WHERE `Action` = 'StartMorvalenOnRollback'
+ROLLBACK|UPDATE `CustomAction` SET `Type` = 3538 WHERE `Action` = 'StartMorvalenOnRollback'
+ROLLBACK|UPDATE `CustomAction` SET `Type` = 1298 WHERE `Action` = 'StartMorvalenOnRollback'
+ROLLBACK|UPDATE `InstallExecuteSequence` SET `Sequence` = 4100 WHERE `Action` = 'StartMorvalenOnRollback'
 CASES
 
 # --- Under Wine -----------------------------------------------------------
@@ -256,14 +302,19 @@ check "this one upgrades it (exit $?)" test $? -eq 0
 check "keeping the program" cmp -s "$installed/Morvalen.exe" "$E2E_BUILD/scheduler/Morvalen.exe"
 check "and its settings" test "$(settings)" = "ExecCheck=1 Hour=5 [Morvalen] "
 check "with one entry in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
+# No copy ran, so none was closed, and none may be started.
+sleep 2
+check "and starts no program, none having run" morvalen_gone
 msiexec /x "$msi"
 status=$?
 check "which removes all of it (exit $status)" eval '[ $status -eq 0 ] && [ ! -e "$installed" ] && [ -z "$(products)" ]'
 
 # The package seeds the settings; a repeat leaves the running program alone,
-# and the next release keeps them.
+# and the next release keeps them. A deployment tool gives every later run
+# the first one's command line again.
 hour=$(( ($(date +%-H) + 2) % 24 ))
-msiexec /i "$msi" SLOT1_HOUR=$hour SLOT1_MIN=0 SLOT1_MODE=2 TIMERFLAG=1
+seed_options="SLOT1_HOUR=$hour SLOT1_MIN=0 SLOT1_MODE=2 TIMERFLAG=1"
+msiexec /i "$msi" $seed_options
 check "installs with properties (exit $?)" test $? -eq 0
 # Wine's profile writer may still be flushing when msiexec has ended.
 wait_for 10 test -s "$ini"
@@ -274,23 +325,31 @@ check "the Startup shortcut starts the installed program" start_from_startup_lin
 check "from the installed folder" from_installed_folder
 check "and it ticks" ticks_go_on "$work/first.trace"
 first_pid=$(prefix_pid Morvalen.exe)
+# The user moves the slot: from now on the file is theirs.
+user_hour=$(( (hour + 1) % 24 ))
+user_settings="ExecCheck=1 Hour=$user_hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
+sed -i "s/^Hour=$hour\r\?\$/Hour=$user_hour\r/" "$ini"
+check "the user's Hour is in Morvalen.ini" test "$(settings)" = "$user_settings"
 
 # A deployment tool runs the same package again, or repairs it: the program
-# must go on, or tonight's action would be skipped.
-# Wine's msiexec /f takes the package for a product code; the repair it
-# would start is an installation with REINSTALL and REINSTALLMODE, as here.
+# must go on, or tonight's action would be skipped, and the user's Hour stays.
+# Wine's msiexec /f does not take a product code ("not implemented"); the
+# repair it would start is an installation with REINSTALL and REINSTALLMODE
+# as its letters give them, as here: /fa is REINSTALLMODE=a.
 while IFS='|' read -r again options; do
-  msiexec /i "$msi" $options
+  msiexec /i "$msi" ${options//SEED/$seed_options}
   status=$?
   check "$again succeeds (exit $status)" test $status -eq 0
   check "and leaves the program running, the same copy" \
     eval '[ "$(prefix_pid Morvalen.exe)" = "$first_pid" ] && ticks_go_on "$work/first.trace"'
   check "and one entry in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
-  check "and the settings as they were" test "$(settings)" = "ExecCheck=1 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
+  check "and the user's settings as they were" test "$(settings)" = "$user_settings"
 done <<'CASES'
 the same package installed again|
+the same package installed again with its first command line|SEED
+a repair, as msiexec /fa asks it|REINSTALL=ALL REINSTALLMODE=a
 a repair, as msiexec /f asks it|REINSTALL=ALL REINSTALLMODE=pecms
-a repair that replaces every file|REINSTALL=ALL REINSTALLMODE=amus
+a repair that replaces every file, given the first command line|REINSTALL=ALL REINSTALLMODE=amus SEED
 CASES
 check "the program was never asked to close" eval '! closed_politely "$work/first.trace"'
 
@@ -298,21 +357,27 @@ check "the program was never asked to close" eval '! closed_politely "$work/firs
 setting_dialog="時刻・動作設定"
 tell_frame "$ID_TIME_SETTING"
 check "its settings dialog opens" drive wait-window "$setting_dialog" 10
-check "showing slot 1 on at the seeded time, power off" \
-  test "$(drive checked "$setting_dialog" "$IDC_CHECK_SLOT1")/$(drive text "$setting_dialog" "$IDC_EDIT_HOUR1")/$(drive text "$setting_dialog" "$IDC_EDIT_MIN1")/$(drive text "$setting_dialog" "$IDC_COMBO_MODE1")" = "1/$hour/0/電源断"
+check "showing slot 1 on at the user's time, power off" \
+  test "$(drive checked "$setting_dialog" "$IDC_CHECK_SLOT1")/$(drive text "$setting_dialog" "$IDC_EDIT_HOUR1")/$(drive text "$setting_dialog" "$IDC_EDIT_MIN1")/$(drive text "$setting_dialog" "$IDC_COMBO_MODE1")" = "1/$user_hour/0/電源断"
 screenshot "$work/seeded-dialog.png" 1024x768+0+0
 # A key the user wrote must survive the upgrade: the file is theirs by now.
 printf 'Hour2=9\r\n' >>"$ini"
 
-traced_msiexec "$work/next.trace" /i "$next_msi"
+traced_msiexec "$work/next.trace" /i "$next_msi" $seed_options
 check "the next release upgrades, the dialog still open (exit $?)" test $? -eq 0
 first_gone() { ! kill -0 "$first_pid" 2>/dev/null; }
 check "the running copy was closed first" wait_for 10 first_gone
 check "as its tray menu's exit closes it" closed_politely "$work/first.trace"
 check "one copy is left in the installed programs, the next" test "$(products)" = "$(property "$next_msi" ProductCode)"
-check "the program is still there" test -s "$installed/Morvalen.exe"
-check "the settings, the user's key too, are kept" \
-  test "$(settings)" = "ExecCheck=1 Hour2=9 Hour=$hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
+# Windows Installer replaces the program only because the File table gives
+# its version: Wine would copy it anyway, so the tables' rule stands for that.
+mkdir -p "$work/next-files"
+msiextract -C "$work/next-files" "$next_msi" >/dev/null 2>&1
+check "the program is the next release's, byte for byte" \
+  cmp -s "$installed/Morvalen.exe" "$(find "$work/next-files" -name Morvalen.exe | head -1)"
+check "its version resource reads $next_version" test "$(resource_version "$installed/Morvalen.exe")" = "$next_version"
+check "the settings, the user's Hour and key too, are kept" \
+  test "$(settings)" = "ExecCheck=1 Hour2=9 Hour=$user_hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
 check "the closed program runs again" wait_for 30 morvalen_running
 check "from the installed folder" from_installed_folder
 check "with its tray icon, and it ticks" eval 'wait_for 30 frame_up && ticks_go_on "$work/next.trace"'
@@ -331,3 +396,98 @@ check "and both shortcuts" test ! -e "$desktop_link" -a -z "$(startup_link)"
 check "and the entry in the installed programs" test -z "$(products)"
 check "and its marks under HKCU" eval '! wine reg query "HKCU\\Software\\Morvalen" /s 2>/dev/null </dev/null | grep -q REG_'
 check "and nothing else" test -s "$programs/Other/keep.txt" -a -s "$HOME/keep.txt"
+
+# --- Another installation -------------------------------------------------
+# setup.exe installed a copy of its own in another folder, with its own
+# schedule: the package's upgrades and removal must never close it, and
+# never start the package's copy in its place.
+morvalen_pids() {  # every Morvalen.exe of this prefix
+  local pid
+  for pid in $(pgrep -f '(^|\\)Morvalen\.exe( |"|$)'); do
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
+place_counting_program
+(WINEDEBUG=+relay wine start /unix "$work/app/Morvalen.exe" >"$work/other.trace" 2>&1 </dev/null &)
+wait_for 30 frame_up
+other_pid=$(morvalen_pids)
+check "a copy in another folder runs" test -n "$other_pid"
+# The same process, alone: never closed, and no copy of the package's started.
+only_the_other_runs() { [ "$(morvalen_pids)" = "$other_pid" ]; }
+# A deployment tool's rebuild of this release: the same version, a new
+# ProductCode, as every build makes.
+rebuilt_msi="$work/rebuilt-$version.msi"
+bash "$root/installer/msi/build_msi.sh" "$rebuilt_msi" "$version" "$E2E_BUILD/scheduler/Morvalen.exe" "$actions_dll" \
+  >"$work/rebuilt.log" 2>&1
+msiexec /i "$msi"
+check "the package installs beside it (exit $?)" test $? -eq 0
+check "and leaves it running, alone" only_the_other_runs
+msiexec /i "$rebuilt_msi"
+check "a rebuild of the same version upgrades in place (exit $?)" test $? -eq 0
+check "leaving one entry, the rebuild's" \
+  eval '[ "$(products)" = "$(property "$rebuilt_msi" ProductCode)" ] && [ "$(property "$rebuilt_msi" ProductCode)" != "$(property "$msi" ProductCode)" ]'
+check "and the other copy running, alone" only_the_other_runs
+# Wine's removal of the older copy inside an upgrade takes the UpgradeCode's
+# registration with it, the newer copy's included, so that under Wine no
+# later package finds the newer copy to upgrade: each upgrade here starts
+# from a first install.
+msiexec /x "$rebuilt_msi"
+check "the removal of the rebuild leaves the other copy running, alone (exit $?)" only_the_other_runs
+msiexec /i "$next_msi"
+msiexec /i "$msi"
+status=$?
+check "an older release is refused as a downgrade (exit $status)" eval '[ $status -eq $failed_install ] && logged "LaunchConditions"'
+check "leaving the next installed" test "$(products)" = "$(property "$next_msi" ProductCode)"
+msiexec /x "$next_msi"
+msiexec /i "$msi"
+msiexec /i "$next_msi"
+check "the next release upgrades this one (exit $?)" test $? -eq 0
+check "leaving one entry, the next" test "$(products)" = "$(property "$next_msi" ProductCode)"
+check "and the other copy running, alone" only_the_other_runs
+msiexec /x "$next_msi"
+check "the removal succeeds (exit $?)" test $? -eq 0
+check "and leaves the other copy running, alone, and ticking" \
+  eval 'only_the_other_runs && ticks_go_on "$work/other.trace"'
+check "and its folder and settings" eval '[ -s "$work/app/Morvalen.exe" ] && [ -s "$work/app/Morvalen.ini" ]'
+tell_frame "$ID_APP_EXIT"
+wait_for 10 morvalen_gone
+
+# --- A failure after the close --------------------------------------------
+# The next release with an action planted after its files are placed, one
+# that fails as a full disk or a policy would: the installation rolls back,
+# and the copy it closed must run again.
+failing_msi="$work/failing-$next_version.msi"
+cp "$next_msi" "$failing_msi"
+msibuild "$failing_msi" \
+  -q "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`)
+      VALUES ('PlantedFailure', 1058, 'INSTALLDIR', '\"[SystemFolder]cmd.exe\" /c exit 1')" \
+  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('PlantedFailure', 6590)" >/dev/null 2>&1
+msiexec /i "$msi"
+start_from_startup_link "$work/before-failure.trace"
+closed_pid=$(prefix_pid Morvalen.exe)
+check "before the failing release, the package's copy runs" test -n "$closed_pid"
+# Wine's msi trace names each script it runs (2 is the rollback) and each
+# program a custom action starts.
+WINEDEBUG=+msi run_msiexec "$work/rollback.trace" /i "$failing_msi"
+status=$?
+check "the failing release fails (exit $status)" test $status -ne 0
+# The closed copy's process may stay a moment as Linux's zombie of Wine's.
+check "having closed the running copy" eval '! morvalen_pids | grep -q -x "$closed_pid"'
+check "and leaves this release's entry" test "$(products)" = "$(property "$msi" ProductCode)"
+rollback_starts() {
+  awk '/execute_script executing script 2/ { rollback = 1 } rollback && /HANDLE_CustomType18 exe/' "$work/rollback.trace" |
+    grep -a -q -F 'AppData\\Local\\Programs\\Morvalen\\Morvalen.exe'
+}
+check "its rollback starts the installed Morvalen.exe" rollback_starts
+last_line_of() { iconv -f CP932 -t UTF-8 "$work/msiexec.log" 2>/dev/null | grep -a -n -F "$1" | tail -1 | cut -d: -f1; }
+check "after the planted failure, as the verbose log shows" \
+  eval '[ "$(last_line_of StartMorvalenOnRollback)" -gt "$(last_line_of PlantedFailure)" ]'
+# Windows' rollback puts the older files back before this last step; Wine's
+# removes the newer ones and restores nothing, so there the program is gone.
+if [ -e "$installed/Morvalen.exe" ]; then
+  check "and the program runs again" wait_for 30 morvalen_running
+else
+  echo "   (Wine's rollback left no Morvalen.exe to start: the trace and the log stand for the start)"
+fi
+msiexec /x "$msi"
+wait_for 10 morvalen_gone

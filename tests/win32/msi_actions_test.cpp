@@ -14,6 +14,24 @@
 
 namespace {
 
+// This test program's own file, the image every frame of its process runs.
+std::wstring OwnImage() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return path;
+}
+
+// The same path with the case of every ASCII letter turned.
+std::wstring CaseTurned(std::wstring path) {
+  for (wchar_t& c : path) {
+    if (c >= L'a' && c <= L'z')
+      c = static_cast<wchar_t>(c - L'a' + L'A');
+    else if (c >= L'A' && c <= L'Z')
+      c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
+  return path;
+}
+
 void DrainQueue() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -79,8 +97,12 @@ TEST(CloseRunning, ClosesTheFrameAndLeavesOtherWindowsOfTheTitle) {
   ASSERT_NE(frameWindow, nullptr);
   SystemWindow box("#32770", texts::kAppTitle);
 
+  // Another folder's program is never this one.
+  EXPECT_EQ(msi_actions::CloseMorvalenFrames(L"C:\\Other\\Morvalen.exe", 0), 0);
+  DrainQueue();
+  EXPECT_TRUE(::IsWindow(frameWindow));
   // No wait: the frame's process is this one, which goes on.
-  EXPECT_EQ(msi_actions::CloseMorvalenFrames(0), 1);
+  EXPECT_EQ(msi_actions::CloseMorvalenFrames(OwnImage().c_str(), 0), 1);
   DrainQueue();
   // The close was posted, not sent, and the default close destroyed it.
   EXPECT_FALSE(::IsWindow(frameWindow));
@@ -108,16 +130,14 @@ TEST(CloseRunningFrameProcess, DISABLED_EndsAfterItsFrameIsClosed) {
 // case ends is ended with it, so that no frame outlives its test.
 class FrameProcess {
  public:
-  explicit FrameProcess(int lingerMilliseconds) {
-    char program[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string command =
-        std::string("\"") + program + "\" --gtest_also_run_disabled_tests --gtest_filter=CloseRunningFrameProcess.*";
+  explicit FrameProcess(int lingerMilliseconds, const std::wstring& program = OwnImage()) {
+    std::wstring command =
+        L"\"" + program + L"\" --gtest_also_run_disabled_tests --gtest_filter=CloseRunningFrameProcess.*";
     ::SetEnvironmentVariableA(kLingerVariable, std::to_string(lingerMilliseconds).c_str());
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    if (::CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
       process_ = started.hProcess;
       ::CloseHandle(started.hThread);
     }
@@ -162,7 +182,7 @@ TEST(CloseRunning, WaitsForEveryFramesProcessToEnd) {
     for (int i = 0; i < 600 && FramesOnTheDesktop() < 2; ++i) ::Sleep(50);
     ASSERT_EQ(FramesOnTheDesktop(), 2);
 
-    EXPECT_EQ(msi_actions::CloseMorvalenFrames(60000), 2);
+    EXPECT_EQ(msi_actions::CloseMorvalenFrames(OwnImage().c_str(), 60000), 2);
     EXPECT_TRUE(first.Ended());
     EXPECT_TRUE(second.Ended());
   }
@@ -170,8 +190,55 @@ TEST(CloseRunning, WaitsForEveryFramesProcessToEnd) {
 
 TEST(CloseRunning, WithoutAFrameAsksNoneAndReturnsAtOnce) {
   SystemWindow box("#32770", texts::kAppTitle);
-  EXPECT_EQ(msi_actions::CloseMorvalenFrames(INFINITE), 0);
+  EXPECT_EQ(msi_actions::CloseMorvalenFrames(OwnImage().c_str(), INFINITE), 0);
   EXPECT_TRUE(::IsWindow(box.hwnd));
+}
+
+// A program is known by its full path, in any case, as Windows names files;
+// a path that differs in anything else, or a process that is not there to be
+// read, is another program's.
+TEST(CloseRunning, KnowsAProcessByTheFullPathOfItsImage) {
+  const std::wstring own = OwnImage();
+  const std::wstring folder = own.substr(0, own.rfind(L'\\') + 1);
+  const std::wstring name = own.substr(folder.size());
+  const DWORD self = ::GetCurrentProcessId();
+  EXPECT_TRUE(msi_actions::ProcessRunsImage(self, own.c_str()));
+  EXPECT_TRUE(msi_actions::ProcessRunsImage(self, CaseTurned(own).c_str()));
+  // clang-format off
+  const std::wstring others[] = {
+      own + L"x", own.substr(0, own.size() - 1), folder + L"Morvalen.exe", name, L"", folder + L"sub\\" + name,
+  };
+  // clang-format on
+  for (const std::wstring& other : others) {
+    SCOPED_TRACE(std::string(other.begin(), other.end()));
+    EXPECT_FALSE(msi_actions::ProcessRunsImage(self, other.c_str()));
+  }
+  // Process ids are multiples of four: this one is never given.
+  EXPECT_FALSE(msi_actions::ProcessRunsImage(3, own.c_str()));
+}
+
+// The same program installed in another folder is another installation, with
+// a schedule of its own: its frame is left, and the package's own is closed.
+TEST(CloseRunning, LeavesTheFrameOfTheProgramInAnotherFolder) {
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"morvalen-other-" + std::to_wstring(::GetCurrentProcessId());
+  const std::wstring copy = folder + L"\\" + OwnImage().substr(OwnImage().rfind(L'\\') + 1);
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(::CopyFileW(OwnImage().c_str(), copy.c_str(), TRUE));
+  {
+    FrameProcess other(0, copy);
+    ASSERT_TRUE(other.Started());
+    for (int i = 0; i < 600 && FramesOnTheDesktop() < 1; ++i) ::Sleep(50);
+    ASSERT_EQ(FramesOnTheDesktop(), 1);
+
+    EXPECT_EQ(msi_actions::CloseMorvalenFrames(OwnImage().c_str(), 60000), 0);
+    EXPECT_FALSE(other.Ended());
+    EXPECT_EQ(msi_actions::CloseMorvalenFrames(CaseTurned(copy).c_str(), 60000), 1);
+    EXPECT_TRUE(other.Ended());
+  }
+  ::DeleteFileW(copy.c_str());
+  ::RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
