@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "common/char_rule.h"
+#include "scheduler/core/policy.h"
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/settings.h"
 
@@ -59,6 +60,19 @@ SlotTexts TextsOfSlot(const SlotControls& controls, const CharRule& rule);
 // without splitting a character.
 size_t CutLength(const CharRule& rule, const char* text, size_t maxBytes);
 
-// Writes the twelve slot keys in their fixed order. Stops at the first
-// write that fails and gives its key; null when all twelve were written.
-const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]);
+// Writes the twelve slot keys in their fixed order, but none a policy
+// manages: the file keeps the user's own values for when the policy goes.
+// Stops at the first write that fails and gives its key; null when all
+// were written.
+const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount],
+                           const PolicySet& policy = PolicySet());
+
+// Which of a slot's controls the user may change. A managed value's
+// controls only show it; the others follow the slot's check box as before.
+struct SlotLocks {
+  bool check;  // the check box itself
+  bool hour;   // the field and its spin button
+  bool minute;
+  bool action;
+};
+SlotLocks EditableControls(const PolicySet& policy, int slot, int checkState);
