@@ -109,7 +109,7 @@ BOOL CSettingDlg::GiveUp(const char* text) {
 
 void CSettingDlg::ShowLocks(int index) {
   Slot slot = SlotControls(index);
-  const SlotLocks locks = EditableControls(m_policy, index, slot.check.GetCheck());
+  const SlotLocks locks = EditableControls(m_policy, slot.check.GetCheck());
   // A box the template left enabled is told only when a policy holds it.
   if (!locks.check) slot.check.EnableWindow(FALSE);
   slot.hour.EnableWindow(locks.hour);
@@ -147,6 +147,11 @@ void CSettingDlg::OnOK() {
   // Opening gave up and its WM_CLOSE is on the way: there is no file to
   // write, and an empty path would send the writes elsewhere.
   if (m_settingsPath[0] == L'\0') return;
+  // The slots shown are the policy's; the file keeps the user's own.
+  if (ScheduleManaged(m_policy)) {
+    CDialog::OnOK();
+    return;
+  }
 
   char hours[kSlotCount][kFieldFetchSize];
   char minutes[kSlotCount][kFieldFetchSize];
@@ -160,8 +165,8 @@ void CSettingDlg::OnOK() {
     slotTexts[k] = TextsOfSlot({slot.check.GetCheck(), hours[k], minutes[k], slot.mode.GetCurSel()}, rule);
   }
   SettingsFile file(m_settingsPath);
-  m_touchedFile = !ScheduleWhollyManaged(m_policy);
-  if (WriteSlotTexts(file, slotTexts, m_policy) != nullptr) {
+  m_touchedFile = true;
+  if (WriteSlotTexts(file, slotTexts) != nullptr) {
     // Ending with IDOK now would tell the frame the new schedule is saved
     // while the old one stays in force; the user may retry or cancel.
     ReportNotSaved();

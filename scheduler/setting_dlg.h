@@ -11,8 +11,9 @@ const UINT WM_SETTINGDLG_OPENED = WM_USER + 102;
 
 class CSettingDlg : public CDialog {
  public:
-  // DoModal gives IDOK only when every slot key was written that no policy
-  // manages. The values a policy sets are shown, and cannot be changed.
+  // DoModal gives IDOK only when all twelve slot keys were written, or a
+  // policy sets the schedule: the slots are then shown as in force, cannot
+  // be changed, and nothing is written.
   explicit CSettingDlg(CWnd* parent = nullptr, const PolicySet& policy = PolicySet());
   ~CSettingDlg() override {}
 

@@ -42,7 +42,6 @@ const uint32_t kSlotValueBits = (1u << kPolicySlotValueCount) - 1;
 }  // namespace
 
 bool ScheduleManaged(const PolicySet& policy) { return (policy.managed & kSlotValueBits) != 0; }
-bool ScheduleWhollyManaged(const PolicySet& policy) { return (policy.managed & kSlotValueBits) == kSlotValueBits; }
 
 void ApplyPolicy(const PolicySet& policy, const ScheduleSlot (&fileSlots)[kSlotCount],
                  ScheduleSlot (&slots)[kSlotCount]) {

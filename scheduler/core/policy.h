@@ -64,8 +64,6 @@ PolicySet ReadPolicy(PolicyStore& store);
 inline bool IsManaged(const PolicySet& policy, int index) { return (policy.managed >> index & 1) != 0; }
 // Any of the twelve slot values is set by a policy.
 bool ScheduleManaged(const PolicySet& policy);
-// All twelve are: the settings dialog has nothing to save.
-bool ScheduleWhollyManaged(const PolicySet& policy);
 inline int SlotValueIndex(int slot, int field) { return slot * 4 + field; }
 enum SlotField { SLOT_ENABLED, SLOT_HOUR, SLOT_MINUTE, SLOT_ACTION };
 

@@ -43,7 +43,7 @@ SlotTexts TextsOfSlot(const SlotControls& controls, const CharRule& rule) {
   return texts;
 }
 
-const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount], const PolicySet& policy) {
+const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]) {
   for (int k = 0; k < kSlotCount; ++k) {
     const struct {
       const char* key;
@@ -52,18 +52,14 @@ const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotC
                   {kSlotKeys[k].hour, texts[k].hour},
                   {kSlotKeys[k].minute, texts[k].minute},
                   {kSlotKeys[k].action, texts[k].action}};
-    for (int f = 0; f < 4; ++f) {
-      if (IsManaged(policy, SlotValueIndex(k, f))) continue;
-      if (!store.WriteText(writes[f].key, writes[f].text)) return writes[f].key;
-    }
+    for (const auto& write : writes)
+      if (!store.WriteText(write.key, write.text)) return write.key;
   }
   return nullptr;
 }
 
-SlotLocks EditableControls(const PolicySet& policy, int slot, int checkState) {
+SlotLocks EditableControls(const PolicySet& policy, int checkState) {
+  if (ScheduleManaged(policy)) return {false, false, false, false};
   const bool dependents = DependentsEnabled(checkState);
-  return {!IsManaged(policy, SlotValueIndex(slot, SLOT_ENABLED)),
-          dependents && !IsManaged(policy, SlotValueIndex(slot, SLOT_HOUR)),
-          dependents && !IsManaged(policy, SlotValueIndex(slot, SLOT_MINUTE)),
-          dependents && !IsManaged(policy, SlotValueIndex(slot, SLOT_ACTION))};
+  return {true, dependents, dependents, dependents};
 }

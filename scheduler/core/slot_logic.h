@@ -60,19 +60,18 @@ SlotTexts TextsOfSlot(const SlotControls& controls, const CharRule& rule);
 // without splitting a character.
 size_t CutLength(const CharRule& rule, const char* text, size_t maxBytes);
 
-// Writes the twelve slot keys in their fixed order, but none a policy
-// manages: the file keeps the user's own values for when the policy goes.
-// Stops at the first write that fails and gives its key; null when all
-// were written.
-const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount],
-                           const PolicySet& policy = PolicySet());
+// Writes the twelve slot keys in their fixed order. Stops at the first
+// write that fails and gives its key; null when all twelve were written.
+const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]);
 
-// Which of a slot's controls the user may change. A managed value's
-// controls only show it; the others follow the slot's check box as before.
+// Which of a slot's controls the user may change. Under a schedule policy
+// none: the slots are shown as they are in force, the policy's values
+// beside any the file gives, and the user's own stay in the file for when
+// the policy goes. Otherwise the slot's check box decides, as before.
 struct SlotLocks {
   bool check;  // the check box itself
   bool hour;   // the field and its spin button
   bool minute;
   bool action;
 };
-SlotLocks EditableControls(const PolicySet& policy, int slot, int checkState);
+SlotLocks EditableControls(const PolicySet& policy, int checkState);

@@ -184,55 +184,31 @@ TEST(WriteSlotTexts, StopsAtTheFirstFailureAndNamesIt) {
   EXPECT_STREQ(WriteSlotTexts(refusing, texts), "ExecCheck");
 }
 
-PolicySet Managing(std::initializer_list<int> indexes) {
-  PolicySet policy = {};
-  for (int index : indexes) policy.managed |= 1u << index;
-  return policy;
-}
-
-TEST(WriteSlotTexts, LeavesEveryManagedKeyAlone) {
-  const SlotTexts texts[kSlotCount] = {Texts("1", "1", "2", "0"), Texts("1", "3", "4", "1"), Texts("1", "5", "6", "2")};
-  MemoryProfile profile;
-  EXPECT_EQ(WriteSlotTexts(profile, texts,
-                           Managing({SlotValueIndex(0, SLOT_HOUR), SlotValueIndex(1, SLOT_ENABLED),
-                                     SlotValueIndex(2, SLOT_ACTION), POLICY_TIMER_WATCH})),
-            nullptr);
-  std::string keys;
-  for (const MemoryProfile::Entry& write : profile.writes) keys += write.key + " ";
-  EXPECT_EQ(keys, "ExecCheck Min Mode Hour2 Min2 Mode2 ExecCheck3 Hour3 Min3 ");
-
-  PolicySet whole = {};
-  whole.managed = (1u << kPolicySlotValueCount) - 1;
-  MemoryProfile untouched;
-  EXPECT_EQ(WriteSlotTexts(untouched, texts, whole), nullptr);
-  EXPECT_TRUE(untouched.writes.empty()) << "a managed schedule is saved as nothing";
-}
-
-TEST(EditableControls, AManagedValueIsShownOnlyAndTheRestFollowTheCheckBox) {
-  const PolicySet none = {};
-  const PolicySet hour = Managing({SlotValueIndex(1, SLOT_HOUR)});
-  const PolicySet check = Managing({SlotValueIndex(0, SLOT_ENABLED)});
+TEST(EditableControls, UnderASchedulePolicyNothingAndOtherwiseTheCheckBoxDecides) {
+  PolicySet hour = {};
+  hour.managed = 1u << SlotValueIndex(1, SLOT_HOUR);
+  PolicySet watch = {};
+  watch.managed = 1u << POLICY_TIMER_WATCH;
   // clang-format off
   const struct {
     const PolicySet& policy;
-    int slot, checkState;
-    bool check, hour, minute, action;
+    int checkState;
+    bool check, dependents;
   } rows[] = {
-      {none, 0, 1, true, true, true, true},
-      {none, 0, 0, true, false, false, false},
-      {hour, 1, 1, true, false, true, true},
-      {hour, 0, 1, true, true, true, true},  // another slot's hour
-      {check, 0, 1, false, true, true, true},
-      {check, 0, 0, false, false, false, false},
+      {PolicySet(), 1, true, true},
+      {PolicySet(), 0, true, false},
+      {watch, 1, true, true},  // a switch's policy leaves the slots alone
+      {hour, 1, false, false},  // one managed value holds every slot
+      {hour, 0, false, false},
   };
   // clang-format on
   for (const auto& row : rows) {
-    const SlotLocks locks = EditableControls(row.policy, row.slot, row.checkState);
-    SCOPED_TRACE(testing::Message() << "slot " << row.slot << " check " << row.checkState);
+    const SlotLocks locks = EditableControls(row.policy, row.checkState);
+    SCOPED_TRACE(testing::Message() << "managed " << row.policy.managed << " check " << row.checkState);
     EXPECT_EQ(locks.check, row.check);
-    EXPECT_EQ(locks.hour, row.hour);
-    EXPECT_EQ(locks.minute, row.minute);
-    EXPECT_EQ(locks.action, row.action);
+    EXPECT_EQ(locks.hour, row.dependents);
+    EXPECT_EQ(locks.minute, row.dependents);
+    EXPECT_EQ(locks.action, row.dependents);
   }
 }
 

@@ -943,8 +943,6 @@ TEST_F(PolicyFrameTest, TheTipCountsDownToTheManagedScheduleAndTheFileStaysAsItW
   WriteSlot1("9", "0", "1");
   const std::string before = IniBytes();
   SetSlot(0, 1, 8, 0, END_POWER_OFF);
-  SetSlot(1, 0, 6, 0, END_RESTART);
-  SetSlot(2, 0, 0, 0, END_RESTART);
   StartManaged();
   Tick();
   EXPECT_EQ(Tip(), "あと1時間0分後に電源断します");

@@ -411,31 +411,21 @@ TEST_F(SettingDialogTest, AManagedScheduleIsShownReadOnlyAndSavedAsNothing) {
   EXPECT_EQ(folder.Read("Morvalen.ini"), file) << "the file is byte for byte as it was";
 }
 
-TEST_F(SettingDialogTest, AValueNoPolicySetsStaysTheUsersAndIsSaved) {
-  Prepare("ExecCheck=1\r\nHour=7\r\nMin=5\r\nMode=1\r\n");
+TEST_F(SettingDialogTest, OneManagedValueHoldsEverySlotBesideTheFilesOwn) {
+  const std::string file = "[Morvalen]\r\nExecCheck=1\r\nHour=7\r\nMin=5\r\nMode=1\r\nExecCheck3=1\r\n";
+  folder.Write("Morvalen.ini", file);
   TestSettingDlg dialog(ini, SETTINGS_PATH_OK, nullptr, Policy({{SlotValueIndex(0, SLOT_HOUR), 22}}));
   const auto look = [](HWND hwnd) {
-    const Shown shown = ReadSlot(hwnd, 0);
-    EXPECT_EQ(shown.hour, "22");
-    EXPECT_EQ(shown.minute, "5");
-    EXPECT_EQ(shown.enabledDependents, 3) << "minute, its spin and the list; not the held hour";
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hwnd, IDC_CHECK_SLOT1)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, IDC_EDIT_HOUR1)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, IDC_SPIN_HOUR1)));
+    ExpectSlot(hwnd, 0, {1, "22", "5", 1, 0});  // the policy's hour beside the file's minute and action
+    ExpectSlot(hwnd, 2, {1, "0", "0", 0, 0});
+    for (int k = 0; k < kSlotCount; ++k)
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, kSlots[k].check))) << "slot " << k + 1;
     SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "45");
-    // Unticked and ticked again, the held hour stays held.
-    SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT1, BM_CLICK, 0, 0);
-    SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT1, BM_CLICK, 0, 0);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, IDC_EDIT_HOUR1)));
     EXPECT_EQ(NoticeText(hwnd), texts::kScheduleManaged);
   };
   EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
-  const auto lines = SectionLines(folder.Read("Morvalen.ini"));
-  std::string written;
-  for (const auto& line : lines) written += line.first + "=" + line.second + " ";
-  EXPECT_EQ(written, "ExecCheck=1 Hour=7 Min=45 Mode=1 ExecCheck2=0 Hour2=0 Min2=0 Mode2=0 "
-                     "ExecCheck3=0 Hour3=0 Min3=0 Mode3=0 ")
-      << "the policy's hour never reaches the file";
+  EXPECT_FALSE(dialog.TouchedFile());
+  EXPECT_EQ(folder.Read("Morvalen.ini"), file) << "the policy's hour, and every other slot value, stay out of the file";
 }
 
 TEST_F(SettingDialogTest, SwitchPoliciesAloneLeaveTheDialogAsBefore) {
