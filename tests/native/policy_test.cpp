@@ -22,7 +22,8 @@ const int kMinute1 = SlotValueIndex(0, SLOT_MINUTE);
 const int kEnabled2 = SlotValueIndex(1, SLOT_ENABLED);
 const int kAction3 = SlotValueIndex(2, SLOT_ACTION);
 
-const ScheduleSlot kFileSlots[kSlotCount] = {{1, 7, 30, END_SHUTDOWN}, {0, 8, 0, END_RESTART}, {1, 22, 15, END_POWER_OFF}};
+const ScheduleSlot kFileSlots[kSlotCount] = {
+    {1, 7, 30, END_SHUTDOWN}, {0, 8, 0, END_RESTART}, {1, 22, 15, END_POWER_OFF}};
 
 TEST(PolicyNames, AreTheFileKeysThenTheTwoSwitches) {
   std::string names;
@@ -103,8 +104,7 @@ TEST(ApplyPolicy, AManagedHourOutOfRangeNeverFires) {
   ScheduleSlot slots[kSlotCount];
   ApplyPolicy(set, kFileSlots, slots);
   slots[2].enabled = 0;
-  for (int hour = 0; hour < 24; ++hour)
-    EXPECT_EQ(EvaluateSchedule(false, hour, 30, slots, 0).firedSlot, 0) << hour;
+  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(EvaluateSchedule(false, hour, 30, slots, 0).firedSlot, 0) << hour;
 }
 
 class FakeStore : public PolicyStore {

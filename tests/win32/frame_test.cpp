@@ -915,9 +915,7 @@ class PolicyFrameTest : public FrameTest {
     const int32_t values[4] = {enabled, hour, minute, action};
     for (int f = 0; f < 4; ++f) Set(SlotValueIndex(slot, f), values[f]);
   }
-  void Broadcast(const wchar_t* area) {
-    ::SendMessageW(window_, WM_SETTINGCHANGE, 1, reinterpret_cast<LPARAM>(area));
-  }
+  void Broadcast(const wchar_t* area) { ::SendMessageW(window_, WM_SETTINGCHANGE, 1, reinterpret_cast<LPARAM>(area)); }
   void WriteSlot1(const char* hour, const char* minute, const char* mode) {
     WriteIni("ExecCheck", "1");
     WriteIni("Hour", hour);

@@ -381,12 +381,15 @@ TEST_F(SettingDialogTest, AManagedScheduleIsShownReadOnlyAndSavedAsNothing) {
   int heightWithout = 0;
   {
     TestSettingDlg plain(ini);
-    LookAndClose(plain, [&](HWND hwnd) {
-      RECT r;
-      GetWindowRect(hwnd, &r);
-      heightWithout = r.bottom - r.top;
-      EXPECT_EQ(NoticeText(hwnd), "<none>") << "without a policy the dialog is as before";
-    }, kClickCancel);
+    LookAndClose(
+        plain,
+        [&](HWND hwnd) {
+          RECT r;
+          GetWindowRect(hwnd, &r);
+          heightWithout = r.bottom - r.top;
+          EXPECT_EQ(NoticeText(hwnd), "<none>") << "without a policy the dialog is as before";
+        },
+        kClickCancel);
   }
   const auto look = [&](HWND hwnd) {
     ExpectSlot(hwnd, 0, {1, "21", "30", 2, 0});
