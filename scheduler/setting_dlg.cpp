@@ -112,11 +112,11 @@ void CSettingDlg::ShowLocks(int index) {
   const SlotLocks locks = EditableControls(m_policy, slot.check.GetCheck());
   // A box the template left enabled is told only when a policy holds it.
   if (!locks.check) slot.check.EnableWindow(FALSE);
-  slot.hour.EnableWindow(locks.hour);
-  slot.minute.EnableWindow(locks.minute);
-  slot.hourSpin.EnableWindow(locks.hour);
-  slot.minuteSpin.EnableWindow(locks.minute);
-  slot.mode.EnableWindow(locks.action);
+  slot.hour.EnableWindow(locks.dependents);
+  slot.minute.EnableWindow(locks.dependents);
+  slot.hourSpin.EnableWindow(locks.dependents);
+  slot.minuteSpin.EnableWindow(locks.dependents);
+  slot.mode.EnableWindow(locks.dependents);
 }
 
 void CSettingDlg::ShowManagedNotice() {

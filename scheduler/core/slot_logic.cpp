@@ -59,7 +59,6 @@ const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotC
 }
 
 SlotLocks EditableControls(const PolicySet& policy, int checkState) {
-  if (ScheduleManaged(policy)) return {false, false, false, false};
-  const bool dependents = DependentsEnabled(checkState);
-  return {true, dependents, dependents, dependents};
+  if (ScheduleManaged(policy)) return {false, false};
+  return {true, DependentsEnabled(checkState)};
 }

@@ -69,9 +69,7 @@ const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotC
 // beside any the file gives, and the user's own stay in the file for when
 // the policy goes. Otherwise the slot's check box decides, as before.
 struct SlotLocks {
-  bool check;  // the check box itself
-  bool hour;   // the field and its spin button
-  bool minute;
-  bool action;
+  bool check;       // the check box itself
+  bool dependents;  // the five after it
 };
 SlotLocks EditableControls(const PolicySet& policy, int checkState);

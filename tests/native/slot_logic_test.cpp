@@ -206,9 +206,7 @@ TEST(EditableControls, UnderASchedulePolicyNothingAndOtherwiseTheCheckBoxDecides
     const SlotLocks locks = EditableControls(row.policy, row.checkState);
     SCOPED_TRACE(testing::Message() << "managed " << row.policy.managed << " check " << row.checkState);
     EXPECT_EQ(locks.check, row.check);
-    EXPECT_EQ(locks.hour, row.dependents);
-    EXPECT_EQ(locks.minute, row.dependents);
-    EXPECT_EQ(locks.action, row.dependents);
+    EXPECT_EQ(locks.dependents, row.dependents);
   }
 }
 
