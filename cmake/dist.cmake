@@ -2,10 +2,12 @@
 # the tray program is built, Morvalen.exe; packed into <build>/Morvalen-VERSION.zip.
 # With the tray program there is also <build>/Morvalen-VERSION.msi, the
 # per-user package for deployment (installer/msi; needs wixl and msitools),
-# and <build>/SHA256SUMS lists the packages. scripts/lib/dist.sh does the
-# packing; it signs when MORVALEN_SIGN_PKCS12 is set where the build runs,
-# with the password from the file MORVALEN_SIGN_PASSWORD_FILE names (never
-# the environment, which the whole build inherits; docs/deploying.md).
+# with the administrative template beside it in <build>/PolicyDefinitions
+# (and in the zip), and <build>/SHA256SUMS lists the packages.
+# scripts/lib/dist.sh does the packing; it signs when MORVALEN_SIGN_PKCS12 is
+# set where the build runs, with the password from the file
+# MORVALEN_SIGN_PASSWORD_FILE names (never the environment, which the whole
+# build inherits; docs/deploying.md).
 #   cmake --build <build> --target dist
 set(dist_arguments ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} $<TARGET_FILE:setup>
   ${PROJECT_SOURCE_DIR}/installer/dist/setup.ini)
@@ -13,11 +15,12 @@ set(dist_depends setup)
 if(TARGET Morvalen)
   list(APPEND dist_arguments $<TARGET_FILE:Morvalen> $<TARGET_FILE:MorvalenActions>)
   list(APPEND dist_depends Morvalen MorvalenActions)
+  file(GLOB_RECURSE policy_templates ${PROJECT_SOURCE_DIR}/policy/PolicyDefinitions/*)
 endif()
 
 add_custom_target(dist
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/dist.sh ${dist_arguments}
-  DEPENDS ${dist_depends} ${PROJECT_SOURCE_DIR}/installer/dist/setup.ini
+  DEPENDS ${dist_depends} ${PROJECT_SOURCE_DIR}/installer/dist/setup.ini ${policy_templates}
   COMMENT "Packing the release in ${CMAKE_BINARY_DIR}"
   VERBATIM
 )

@@ -9,12 +9,14 @@
 #include "scheduler/about_dlg.h"
 #include "scheduler/core/texts.h"
 #include "scheduler/error_caption.h"
+#include "scheduler/policy_registry.h"
 #include "scheduler/resources/resource.h"
 #include "scheduler/setting_dlg.h"
 #include "scheduler/settings_file.h"
 #include "winsvc/errors.h"
 #include "winsvc/power.h"
 #include "winsvc/shell.h"
+#include "winsvc/timer.h"
 
 namespace {
 
@@ -37,12 +39,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(ID_SET_ON_STARTUP, OnUpdateSetOnStartup)
   ON_COMMAND(ID_TIMER_WATCH, OnTimerWatch)
   ON_UPDATE_COMMAND_UI(ID_TIMER_WATCH, OnUpdateTimerWatch)
+  ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateAppExit)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
   ON_WM_TIMER()
   ON_MESSAGE(WM_TRAYNOTIFY, OnTrayNotify)
   ON_MESSAGE(WM_SETTINGDLG_OPENED, OnSettingDlgOpened)
   ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
   ON_COMMAND(ID_SUPPORT_PAGE, OnSupportPage)
+  ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
@@ -53,6 +57,8 @@ CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
       m_hAboutDlg(nullptr),
       m_timerId(0),
       m_fired(0),
+      m_policy(),
+      m_fileWatch(false),
       m_seam(seam),
       m_trayShownValid(false),
       m_failedExitFlags(0),
@@ -63,6 +69,7 @@ CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
   memset(&m_nid, 0, sizeof m_nid);
   memset(&m_trayShown, 0, sizeof m_trayShown);
   memset(m_slots, 0, sizeof m_slots);
+  memset(m_fileSlots, 0, sizeof m_fileSlots);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) { return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE; }
@@ -75,6 +82,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
+  if (id == ID_APP_EXIT && code != framework::kCodeUpdateCommandUi && !ExitAllowed(m_policy)) return TRUE;
+  return CFrameWnd::OnCmdMsg(id, code, ui);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA) {
@@ -104,9 +116,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   winsvc::LetTaskbarCreatedThrough(m_hWnd, m_taskbarCreated);
   AddTrayIcon();
 
+  m_policy = ReadPolicy();
   ReloadSlots();
   SettingsFile settings(m_iniPath);
-  m_trayState = settings.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0 ? FLAG_TIMER_WATCH : 0;
+  m_fileWatch = settings.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0;
+  m_trayState = PolicyWatch(m_policy, m_fileWatch) ? FLAG_TIMER_WATCH : 0;
   winsvc::EnableShutdownPrivilege(&m_hToken);
   if (settings.ReadInt(kCheckFlagKey, kCheckFlagDefault) != 0) m_trayState |= FLAG_SET_ON_STARTUP;
 
@@ -114,6 +128,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
 
   if (m_trayState & FLAG_TIMER_WATCH) StartTimer();
   ShowWatchState();
+  // Not through the seam: the tests' timer stands in for the tick's alone.
+  winsvc::StartTimer(m_hWnd, kPolicyTimerId, kPolicyRereadMilliseconds);
   return 0;
 }
 
@@ -148,11 +164,21 @@ void CMainFrame::OnSetOnStartup() {
 void CMainFrame::OnUpdateSetOnStartup(CCmdUI* ui) { ui->SetCheck(m_trayState & FLAG_SET_ON_STARTUP ? 1 : 0); }
 
 void CMainFrame::OnTimerWatch() {
+  // Under the watch's policy the item is greyed; a command that comes all
+  // the same changes nothing and writes nothing.
+  if (WatchManaged()) return;
   ToggleTimerWatch();
   WriteSwitch(kTimerFlagKey, FLAG_TIMER_WATCH);
 }
 
-void CMainFrame::OnUpdateTimerWatch(CCmdUI* ui) { ui->SetCheck(m_trayState & FLAG_TIMER_WATCH ? 1 : 0); }
+void CMainFrame::OnUpdateTimerWatch(CCmdUI* ui) {
+  ui->SetCheck(m_trayState & FLAG_TIMER_WATCH ? 1 : 0);
+  if (WatchManaged()) ui->Enable(FALSE);
+}
+
+void CMainFrame::OnUpdateAppExit(CCmdUI* ui) {
+  if (!ExitAllowed(m_policy)) ui->Enable(FALSE);
+}
 
 void CMainFrame::OnAppAbout() {
   if (m_trayState & FLAG_ABOUT_OPEN) {
@@ -167,7 +193,11 @@ void CMainFrame::OnAppAbout() {
   m_trayState &= ~FLAG_ABOUT_OPEN;
 }
 
-void CMainFrame::OnTimer(UINT_PTR) {
+void CMainFrame::OnTimer(UINT_PTR timerId) {
+  if (timerId == kPolicyTimerId) {
+    RefreshPolicy();
+    return;
+  }
   RunTick({m_nid.szTip, m_trayState, &m_slots, &m_fired}, *this);
   // After the tick, whose calls keep their order and whose tip is shown:
   // the box waits for the user, and the timer is already stopped.
@@ -181,7 +211,7 @@ void CMainFrame::OnTimer(UINT_PTR) {
 LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam) {
   switch (lParam) {
     case WM_LBUTTONDOWN:
-      ToggleTimerWatch();
+      if (!WatchManaged()) ToggleTimerWatch();
       break;
     case WM_RBUTTONDOWN:
       PopUpMenu();
@@ -205,6 +235,15 @@ LRESULT CMainFrame::OnAboutDlgOpened(WPARAM, LPARAM lParam) {
 
 void CMainFrame::OnSupportPage() { winsvc::OpenWebAddress(texts::kSupportPageUrl); }
 
+LRESULT CMainFrame::OnSettingChange(WPARAM, LPARAM lParam) {
+  // Group Policy broadcasts the text "Policy" once it has applied a policy
+  // (https://learn.microsoft.com/windows/win32/winmsg/wm-settingchange); the
+  // frame's window is Unicode, so the text comes in UTF-16.
+  const wchar_t* area = reinterpret_cast<const wchar_t*>(lParam);
+  if (area != nullptr && ::lstrcmpiW(area, L"Policy") == 0) RefreshPolicy();
+  return 0;
+}
+
 bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }
 void CMainFrame::StopTimer() { m_seam.StopTimer(m_hWnd, m_timerId); }
 void CMainFrame::ForceExit(unsigned exitFlags) {
@@ -218,7 +257,28 @@ void CMainFrame::DefaultProcessing() { Default(); }
 
 SettingsPathResult CMainFrame::FormPath(wchar_t (&path)[kSettingsPathSize]) { return FormSettingsPath(path); }
 
-void CMainFrame::ReloadSlots() { ::ReloadSlots(m_iniPath, m_slots); }
+PolicySet CMainFrame::ReadPolicy() {
+  PolicyRegistry registry;
+  return ::ReadPolicy(registry);
+}
+
+void CMainFrame::ReloadSlots() {
+  ::ReloadSlots(m_iniPath, m_fileSlots);
+  ApplyPolicy(m_policy, m_fileSlots, m_slots);
+}
+
+void CMainFrame::RefreshPolicy() {
+  const PolicySet next = ReadPolicy();
+  if (memcmp(&next, &m_policy, sizeof next) == 0) return;
+  const bool watchWasManaged = WatchManaged();
+  m_policy = next;
+  ApplyPolicy(m_policy, m_fileSlots, m_slots);
+  // A watch the user switched with a left click stays as it is while no
+  // policy speaks for it.
+  if (!WatchManaged() && !watchWasManaged) return;
+  const bool watch = PolicyWatch(m_policy, m_fileWatch);
+  if (watch != ((m_trayState & FLAG_TIMER_WATCH) != 0)) ToggleTimerWatch();
+}
 
 void CMainFrame::ToggleTimerWatch() {
   if (m_trayState & FLAG_TIMER_WATCH) {
@@ -278,7 +338,7 @@ void CMainFrame::RunSettingDialog() {
   WriteFixedTip(texts::kTipSettingOpen);
   ShowIcon(IDI_WATCH_OFF);
   ModifyTray();
-  CSettingDlg dialog;
+  CSettingDlg dialog(nullptr, m_policy);
   RunModal([&] { return dialog.DoModal(); });
   // A save that failed part way has left its first keys in the file, and
   // the user may cancel after it: whatever the result, once the dialog has

@@ -4,6 +4,7 @@
 #pragma once
 #include "framework/app.h"
 #include "framework/window.h"
+#include "scheduler/core/policy.h"
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/settings.h"
 #include "scheduler/core/tick.h"
@@ -12,6 +13,12 @@
 
 // The shell's notifications for the tray icon; lParam is the mouse message.
 const UINT WM_TRAYNOTIFY = WM_USER + 100;
+
+// The minute's timer that reads the policy keys again, for a change written
+// without a broadcast (by Intune, or a script). The tick's own timer is
+// named by the frame's window handle, which is never this.
+const UINT_PTR kPolicyTimerId = 1;
+const UINT kPolicyRereadMilliseconds = 60 * 1000;
 
 class CMainFrame : public CFrameWnd, private TickPlatform {
  public:
@@ -25,10 +32,14 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   int32_t fired() const { return m_fired; }
   UINT_PTR timerId() const { return m_timerId; }
   const ScheduleSlot (&slots() const)[kSlotCount] { return m_slots; }
+  const PolicySet& policy() const { return m_policy; }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // An exit command that a policy forbids is swallowed here, wherever it
+  // came from: the menu, or a window that sent it directly.
+  BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
 
   int OnCreate(LPCREATESTRUCTA createStruct);
   void OnClose();
@@ -37,17 +48,22 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void OnUpdateSetOnStartup(CCmdUI* ui);
   void OnTimerWatch();
   void OnUpdateTimerWatch(CCmdUI* ui);
+  void OnUpdateAppExit(CCmdUI* ui);
   void OnAppAbout();
   void OnTimer(UINT_PTR timerId);
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam);
   LRESULT OnAboutDlgOpened(WPARAM wParam, LPARAM lParam);
   void OnSupportPage();
+  // Group Policy's broadcast after it applied a policy.
+  LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The settings file beside the running executable, formed once at
   // creation. Tests make it fail.
   virtual SettingsPathResult FormPath(wchar_t (&path)[kSettingsPathSize]);
+  // The policy keys as they are now. Tests hand in their own.
+  virtual PolicySet ReadPolicy();
 
  private:
   // The tick's platform.
@@ -58,6 +74,10 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void DefaultProcessing() override;
 
   void ReloadSlots();
+  // Takes a changed policy: the slots, and the watch when its policy came,
+  // changed or went. The fired latch stays.
+  void RefreshPolicy();
+  bool WatchManaged() const { return IsManaged(m_policy, POLICY_TIMER_WATCH); }
   void ToggleTimerWatch();
   void StartTimer();
   void WriteFixedTip(const char* text);
@@ -99,6 +119,10 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   UINT_PTR m_timerId;
   int32_t m_fired;
 
+  PolicySet m_policy;
+  // What the settings file holds, kept for when a policy goes away.
+  ScheduleSlot m_fileSlots[kSlotCount];
+  bool m_fileWatch;
   winsvc::SystemSeam& m_seam;
   winsvc::ScopedIcon m_iconWatchOn;
   winsvc::ScopedIcon m_iconWatchOff;

@@ -22,7 +22,8 @@ BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
   ON_BN_CLICKED(IDC_CHECK_SLOT3, OnCheckSlot3)
 END_MESSAGE_MAP()
 
-CSettingDlg::CSettingDlg(CWnd* parent) : CDialog(IDD_SETTING, parent), m_settingsPath(), m_touchedFile(false) {}
+CSettingDlg::CSettingDlg(CWnd* parent, const PolicySet& policy)
+    : CDialog(IDD_SETTING, parent), m_settingsPath(), m_touchedFile(false), m_policy(policy) {}
 
 void CSettingDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -76,8 +77,9 @@ BOOL CSettingDlg::OnInitDialog() {
   }
 
   SettingsFile file(m_settingsPath);
-  ScheduleSlot slots[kSlotCount];
-  ReadSlots(file, slots);
+  ScheduleSlot fileSlots[kSlotCount], slots[kSlotCount];
+  ReadSlots(file, fileSlots);
+  ApplyPolicy(m_policy, fileSlots, slots);
   for (int k = 0; k < kSlotCount; ++k) {
     const SlotView view = ViewOfSlot(slots[k]);
     Slot slot = SlotControls(k);
@@ -91,8 +93,8 @@ BOOL CSettingDlg::OnInitDialog() {
     slot.hourSpin.SetRange(0, kHourMax);
     slot.minuteSpin.SetRange(0, kMinuteMax);
   }
-  for (int k = 0; k < kSlotCount; ++k)
-    if (!DependentsEnabled(SlotControls(k).check.GetCheck())) EnableDependents(k, false);
+  for (int k = 0; k < kSlotCount; ++k) ShowLocks(k);
+  if (ScheduleManaged(m_policy)) ShowManagedNotice();
 
   if (const HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
     ::SendMessageW(owner, WM_SETTINGDLG_OPENED, 0, reinterpret_cast<LPARAM>(m_hWnd));
@@ -105,23 +107,51 @@ BOOL CSettingDlg::GiveUp(const char* text) {
   return FALSE;
 }
 
-void CSettingDlg::EnableDependents(int index, bool enable) {
+void CSettingDlg::ShowLocks(int index) {
   Slot slot = SlotControls(index);
-  slot.hour.EnableWindow(enable);
-  slot.minute.EnableWindow(enable);
-  slot.hourSpin.EnableWindow(enable);
-  slot.minuteSpin.EnableWindow(enable);
-  slot.mode.EnableWindow(enable);
+  const SlotLocks locks = EditableControls(m_policy, slot.check.GetCheck());
+  // A box the template left enabled is told only when a policy holds it.
+  if (!locks.check) slot.check.EnableWindow(FALSE);
+  slot.hour.EnableWindow(locks.dependents);
+  slot.minute.EnableWindow(locks.dependents);
+  slot.hourSpin.EnableWindow(locks.dependents);
+  slot.minuteSpin.EnableWindow(locks.dependents);
+  slot.mode.EnableWindow(locks.dependents);
 }
 
-void CSettingDlg::OnCheckSlot1() { EnableDependents(0, DependentsEnabled(m_checkSlot1.GetCheck())); }
-void CSettingDlg::OnCheckSlot2() { EnableDependents(1, DependentsEnabled(m_checkSlot2.GetCheck())); }
-void CSettingDlg::OnCheckSlot3() { EnableDependents(2, DependentsEnabled(m_checkSlot3.GetCheck())); }
+void CSettingDlg::ShowManagedNotice() {
+  // Dialog units: under the third slot's box, which ends at 120 of the 125.
+  RECT line = {5, 123, 235, 133}, grow = {0, 0, 0, 12};
+  ::MapDialogRect(m_hWnd, &line);
+  ::MapDialogRect(m_hWnd, &grow);
+  RECT frame;
+  ::GetWindowRect(m_hWnd, &frame);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + grow.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CWnd notice;
+  notice.m_hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, line.left, line.top,
+                                    line.right - line.left, line.bottom - line.top, m_hWnd,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MANAGED_NOTICE)),
+                                    AfxGetInstanceHandle(), nullptr);
+  notice.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+  notice.SetWindowText(texts::kScheduleManaged);
+  // The dialog owns the label; the wrapper only named it.
+  notice.m_hWnd = nullptr;
+}
+
+void CSettingDlg::OnCheckSlot1() { ShowLocks(0); }
+void CSettingDlg::OnCheckSlot2() { ShowLocks(1); }
+void CSettingDlg::OnCheckSlot3() { ShowLocks(2); }
 
 void CSettingDlg::OnOK() {
   // Opening gave up and its WM_CLOSE is on the way: there is no file to
   // write, and an empty path would send the writes elsewhere.
   if (m_settingsPath[0] == L'\0') return;
+  // The slots shown are the policy's; the file keeps the user's own.
+  if (ScheduleManaged(m_policy)) {
+    CDialog::OnOK();
+    return;
+  }
 
   char hours[kSlotCount][kFieldFetchSize];
   char minutes[kSlotCount][kFieldFetchSize];

@@ -2,6 +2,7 @@
 // when it opens and written when it is closed with "閉じる".
 #pragma once
 #include "framework/framework.h"
+#include "scheduler/core/policy.h"
 #include "scheduler/core/settings.h"
 
 // Sent to the owner from the dialog's initialisation; lParam is the
@@ -10,8 +11,10 @@ const UINT WM_SETTINGDLG_OPENED = WM_USER + 102;
 
 class CSettingDlg : public CDialog {
  public:
-  // DoModal gives IDOK only when all twelve slot keys were written.
-  explicit CSettingDlg(CWnd* parent = nullptr);
+  // DoModal gives IDOK only when all twelve slot keys were written, or a
+  // policy sets the schedule: the slots are then shown as in force, cannot
+  // be changed, and nothing is written.
+  explicit CSettingDlg(CWnd* parent = nullptr, const PolicySet& policy = PolicySet());
   ~CSettingDlg() override {}
 
   // True once a save was tried. A save that failed part way leaves its first
@@ -42,13 +45,18 @@ class CSettingDlg : public CDialog {
     CComboBox& mode;
   };
   Slot SlotControls(int index);
-  void EnableDependents(int index, bool enable);
+  // Enables the slot's controls the user may change and no others.
+  void ShowLocks(int index);
+  // The line under the slots that says who sets them; the dialog grows to
+  // hold it.
+  void ShowManagedNotice();
   // Shows the error box owned by the dialog, posts itself WM_CLOSE.
   BOOL GiveUp(const char* text);
   void ReportNotSaved();
 
   wchar_t m_settingsPath[kSettingsPathSize];  // empty unless formed
   bool m_touchedFile;
+  PolicySet m_policy;
   CEdit m_editMin3, m_editMin2, m_editMin1;
   CEdit m_editHour3, m_editHour2, m_editHour1;
   CButton m_checkSlot3, m_checkSlot2, m_checkSlot1;

@@ -57,3 +57,8 @@ const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotC
   }
   return nullptr;
 }
+
+SlotLocks EditableControls(const PolicySet& policy, int checkState) {
+  if (ScheduleManaged(policy)) return {false, false};
+  return {true, DependentsEnabled(checkState)};
+}

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "common/char_rule.h"
+#include "scheduler/core/policy.h"
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/settings.h"
 
@@ -62,3 +63,13 @@ size_t CutLength(const CharRule& rule, const char* text, size_t maxBytes);
 // Writes the twelve slot keys in their fixed order. Stops at the first
 // write that fails and gives its key; null when all twelve were written.
 const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]);
+
+// Which of a slot's controls the user may change. Under a schedule policy
+// none: the slots are shown as they are in force, the policy's values
+// beside any the file gives, and the user's own stay in the file for when
+// the policy goes. Otherwise the slot's check box decides, as before.
+struct SlotLocks {
+  bool check;       // the check box itself
+  bool dependents;  // the five after it
+};
+SlotLocks EditableControls(const PolicySet& policy, int checkState);

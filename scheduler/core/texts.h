@@ -33,6 +33,9 @@ constexpr char kSettingDlgNoFolder[] = "設定ダイアログ起動エラー\n�
 constexpr char kSettingsNotSavedFormat[] =
     "設定を保存できませんでした\n%s\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください";
 
+// Under the settings dialog's slots when a policy sets them.
+constexpr char kScheduleManaged[] = "時刻・動作は組織の管理者が設定しています";
+
 // The frame's start-up errors, when the settings path cannot be formed.
 constexpr char kStartupErrorNoProgramPath[] = "起動エラー\nプログラムパスの取得失敗";
 constexpr char kStartupErrorNoFolder[] = "起動エラー\nプログラムパスの取得失敗２";

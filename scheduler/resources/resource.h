@@ -36,6 +36,8 @@
 #define IDC_CHECK_SLOT1 1015
 #define IDC_CHECK_SLOT2 1016
 #define IDC_CHECK_SLOT3 1017
+// Made at run time, under a policy: the line that says who sets the slots.
+#define IDC_MANAGED_NOTICE 1018
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

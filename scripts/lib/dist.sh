@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Packs the release, as the dist target runs it: BUILD/dist and its zip,
 # with the tray program also the MSI package, and SHA256SUMS listing both.
+# With the tray program the administrative template goes in the zip's
+# PolicyDefinitions folder and, as the same folder, beside the MSI.
 #   dist.sh BUILD VERSION SETUP.EXE SETUP.INI [MORVALEN.EXE ACTIONS.DLL]
 # Environment:
 #   SOURCE_DATE_EPOCH             the packages' file times (default: the commit's)
@@ -85,7 +87,9 @@ time_stamp() {
   return 1
 }
 
-rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS"
+templates=$root/policy/PolicyDefinitions
+template_files=(PolicyDefinitions/Morvalen.admx PolicyDefinitions/en-US/Morvalen.adml PolicyDefinitions/ja-JP/Morvalen.adml)
+rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS" "$build/PolicyDefinitions"
 mkdir -p "$dist"
 files=(setup.exe setup.ini)
 cp "$setup" "$dist/setup.exe"
@@ -98,6 +102,12 @@ if [ -n "$program" ]; then
   mkdir -p "$actions_stage"
   cp "$actions" "$actions_stage/MorvalenActions.dll"
   sign "$actions_stage/MorvalenActions.dll"
+  # Laid out as a central store is, so that it is copied in whole.
+  files+=("${template_files[@]}")
+  for file in "${template_files[@]}"; do
+    mkdir -p "$(dirname "$dist/$file")"
+    cp "$templates/${file#PolicyDefinitions/}" "$dist/$file"
+  done
 fi
 
 python3 "$root/scripts/lib/release_files.py" zip "$build/$zip" "$SOURCE_DATE_EPOCH" "$dist" "${files[@]}"
@@ -107,5 +117,6 @@ if [ -n "$program" ]; then
     "$actions_stage/MorvalenActions.dll"
   sign "$build/$msi"
   sums+=("$msi")
+  cp -r "$dist/PolicyDefinitions" "$build/PolicyDefinitions"
 fi
 (cd "$build" && sha256sum "${sums[@]}" >SHA256SUMS)

@@ -184,4 +184,30 @@ TEST(WriteSlotTexts, StopsAtTheFirstFailureAndNamesIt) {
   EXPECT_STREQ(WriteSlotTexts(refusing, texts), "ExecCheck");
 }
 
+TEST(EditableControls, UnderASchedulePolicyNothingAndOtherwiseTheCheckBoxDecides) {
+  PolicySet hour = {};
+  hour.managed = 1u << SlotValueIndex(1, SLOT_HOUR);
+  PolicySet watch = {};
+  watch.managed = 1u << POLICY_TIMER_WATCH;
+  // clang-format off
+  const struct {
+    const PolicySet& policy;
+    int checkState;
+    bool check, dependents;
+  } rows[] = {
+      {PolicySet(), 1, true, true},
+      {PolicySet(), 0, true, false},
+      {watch, 1, true, true},  // a switch's policy leaves the slots alone
+      {hour, 1, false, false},  // one managed value holds every slot
+      {hour, 0, false, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    const SlotLocks locks = EditableControls(row.policy, row.checkState);
+    SCOPED_TRACE(testing::Message() << "managed " << row.policy.managed << " check " << row.checkState);
+    EXPECT_EQ(locks.check, row.check);
+    EXPECT_EQ(locks.dependents, row.dependents);
+  }
+}
+
 }  // namespace

@@ -171,6 +171,13 @@ unzip -q -o "$signed/$zip" -d "$work/unpacked"
 for program in Morvalen.exe setup.exe; do
   check "the zip holds the signed $program" signed_by signer "$work/unpacked/$program"
 done
+# The administrative template, as a PolicyDefinitions folder an
+# administrator copies into the central store whole: in the zip and beside
+# the MSI, each file as the source holds it.
+for file in Morvalen.admx en-US/Morvalen.adml ja-JP/Morvalen.adml; do
+  check "the zip's PolicyDefinitions holds $file" cmp "$root/policy/PolicyDefinitions/$file" "$work/unpacked/PolicyDefinitions/$file"
+  check "PolicyDefinitions beside the MSI holds $file" cmp "$root/policy/PolicyDefinitions/$file" "$signed/PolicyDefinitions/$file"
+done
 msiextract -C "$work/installed" "$signed/$msi" >/dev/null
 installed=$(find "$work/installed" -name Morvalen.exe | head -1)
 check "the MSI installs the signed Morvalen.exe" signed_by signer "${installed:-/nonexistent}"

@@ -164,6 +164,26 @@ class FrameTest : public testing::Test {
     }
   }
 
+  // The popup's items as the right button shows them, then closed.
+  void ReadPopup(std::vector<UINT>* ids, std::vector<UINT>* states) {
+    ModalScript()
+        .Then([&] {
+          HWND menuWindow = ::FindWindowA("#32768", nullptr);
+          HMENU menu = menuWindow ? reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+          if (menu == nullptr) return false;
+          for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            ids->push_back(::GetMenuItemID(menu, i));
+            states->push_back(::GetMenuState(menu, i, MF_BYPOSITION));
+          }
+          ::EndMenu();
+          return true;
+        })
+        .Run([&] {
+          Click(WM_RBUTTONDOWN);
+          return 0;
+        });
+  }
+
   // What a second request for command finds while the window the first
   // opened shows: whileOpen looks at the frame then, and answer closes it.
   struct SecondRequest {
@@ -311,22 +331,7 @@ TEST_F(FrameTest, PopupShowsTheSwitchesChecked) {
     return 0;
   });
   std::vector<UINT> ids, states;
-  ModalScript()
-      .Then([&] {
-        HWND menuWindow = ::FindWindowA("#32768", nullptr);
-        HMENU menu = menuWindow ? reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
-        if (menu == nullptr) return false;
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-          ids.push_back(::GetMenuItemID(menu, i));
-          states.push_back(::GetMenuState(menu, i, MF_BYPOSITION));
-        }
-        ::EndMenu();
-        return true;
-      })
-      .Run([&] {
-        Click(WM_RBUTTONDOWN);
-        return 0;
-      });
+  ReadPopup(&ids, &states);
   ASSERT_EQ(ids, (std::vector<UINT>{ID_TIME_SETTING, ID_SET_ON_STARTUP, ID_TIMER_WATCH, 0, ID_SUPPORT_PAGE, 0,
                                     ID_APP_ABOUT, 0, ID_APP_EXIT}));
   EXPECT_TRUE(states[1] & MF_CHECKED) << "set at start-up is on";
@@ -871,6 +876,198 @@ TEST_F(FrameTest, TheLatchSurvivesAReload) {
   Click(WM_LBUTTONDOWN);
   Click(WM_LBUTTONDOWN);
   seam_.minute = 32;
+  seam_.calls.clear();
+  Tick();
+  for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("exit", 0), std::string::npos) << call;
+  EXPECT_EQ(Tip(), texts::kTipNoSchedule);
+  EXPECT_EQ(frame_->fired(), 1);
+}
+
+// The frame with the policy keys stood in for: the test sets what they hold.
+class PolicyFrame : public CMainFrame {
+ public:
+  PolicyFrame(winsvc::SystemSeam& seam, const PolicySet& policy, int* reads)
+      : CMainFrame(seam), policy_(policy), reads_(reads) {}
+
+ protected:
+  PolicySet ReadPolicy() override {
+    ++*reads_;
+    return policy_;
+  }
+
+ private:
+  const PolicySet& policy_;
+  int* reads_;
+};
+
+class PolicyFrameTest : public FrameTest {
+ protected:
+  void StartManaged() {
+    ASSERT_TRUE(CreateMainFrame(app_, new PolicyFrame(seam_, policy_, &reads_)));
+    frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+    window_ = frame_->GetSafeHwnd();
+  }
+  void Set(int index, int32_t value) {
+    policy_.managed |= 1u << index;
+    policy_.values[index] = value;
+  }
+  void SetSlot(int slot, int32_t enabled, int32_t hour, int32_t minute, int32_t action) {
+    const int32_t values[4] = {enabled, hour, minute, action};
+    for (int f = 0; f < 4; ++f) Set(SlotValueIndex(slot, f), values[f]);
+  }
+  void Broadcast(const wchar_t* area) { ::SendMessageW(window_, WM_SETTINGCHANGE, 1, reinterpret_cast<LPARAM>(area)); }
+  void WriteSlot1(const char* hour, const char* minute, const char* mode) {
+    WriteIni("ExecCheck", "1");
+    WriteIni("Hour", hour);
+    WriteIni("Min", minute);
+    WriteIni("Mode", mode);
+  }
+  std::string IniBytes() {
+    std::string bytes;
+    const HANDLE file = ::CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<none>";
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    ::CloseHandle(file);
+    return bytes;
+  }
+
+  PolicySet policy_ = {};
+  int reads_ = 0;
+};
+
+TEST_F(PolicyFrameTest, TheTipCountsDownToTheManagedScheduleAndTheFileStaysAsItWas) {
+  WriteSlot1("9", "0", "1");
+  const std::string before = IniBytes();
+  SetSlot(0, 1, 8, 0, END_POWER_OFF);
+  StartManaged();
+  Tick();
+  EXPECT_EQ(Tip(), "あと1時間0分後に電源断します");
+  ModalScript().Then([] { return AnswerDialogs(IDOK); }).Run([&] {
+    Command(ID_TIME_SETTING);
+    return 0;
+  });
+  Tick();
+  EXPECT_EQ(Tip(), "あと1時間0分後に電源断します");
+  EXPECT_EQ(IniBytes(), before) << "saving a managed schedule writes nothing";
+  seam_.hour = 8;
+  seam_.calls.clear();
+  Tick();
+  EXPECT_EQ(frame_->fired(), 1);
+  EXPECT_EQ(seam_.calls[1], "exit 12") << "the managed action is the one forced";
+}
+
+TEST_F(PolicyFrameTest, UnderTheWatchPolicyNeitherClickNorMenuSwitchesIt) {
+  for (int32_t watch : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "TimerWatch " << watch);
+    policy_ = {};
+    WriteIni("TimerFlag", watch ? "0" : "8");  // the file says the opposite
+    const std::string before = IniBytes();
+    Set(POLICY_TIMER_WATCH, watch);
+    StartManaged();
+    const TrayState watching = watch ? FLAG_TIMER_WATCH : 0;
+    EXPECT_EQ(frame_->trayState(), watching);
+    Click(WM_LBUTTONDOWN);
+    Command(ID_TIMER_WATCH);
+    EXPECT_EQ(frame_->trayState(), watching);
+    EXPECT_EQ(IniBytes(), before) << "no switch is written";
+    std::vector<UINT> ids, states;
+    ReadPopup(&ids, &states);
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ((states[2] & MF_CHECKED) != 0, watch != 0);
+    EXPECT_TRUE(states[2] & MF_GRAYED) << "the watch's item is greyed";
+    EXPECT_FALSE(states[8] & MF_GRAYED) << "exit stays allowed";
+    ::DestroyWindow(window_);
+    DrainQuit();
+  }
+  frame_ = nullptr;
+}
+
+TEST_F(PolicyFrameTest, UnderTheExitPolicyTheExitCommandDoesNothingButWmCloseStillEnds) {
+  Set(POLICY_ALLOW_EXIT, 0);
+  StartManaged();
+  std::vector<UINT> ids, states;
+  ReadPopup(&ids, &states);
+  ASSERT_EQ(ids.size(), 9u);
+  EXPECT_EQ(ids[8], static_cast<UINT>(ID_APP_EXIT));
+  EXPECT_TRUE(states[8] & MF_GRAYED) << "終了 is greyed";
+  EXPECT_FALSE(states[2] & MF_GRAYED);
+  Command(ID_APP_EXIT);
+  ::PostMessageA(window_, WM_COMMAND, ID_APP_EXIT, 0);
+  DrainQuit();
+  EXPECT_TRUE(::IsWindow(window_)) << "the command sent directly changes nothing";
+  for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("tray delete", 0), std::string::npos);
+  // The package's close before an upgrade, and the end of a session.
+  Send(WM_CLOSE);
+  EXPECT_FALSE(::IsWindow(window_));
+  frame_ = nullptr;
+}
+
+TEST_F(PolicyFrameTest, APolicyChangeIsTakenAtTheBroadcastAndAtTheMinutesTimer) {
+  WriteSlot1("9", "0", "1");
+  const std::string before = IniBytes();
+  StartManaged();
+  Tick();
+  EXPECT_EQ(Tip(), "あと2時間0分後にシャットダウンします");
+  const int readsAtStart = reads_;
+
+  SetSlot(0, 1, 7, 30, END_RESTART);
+  Broadcast(L"intl");
+  EXPECT_EQ(reads_, readsAtStart) << "another area's change reads nothing";
+  Broadcast(L"Policy");
+  EXPECT_EQ(frame_->slots()[0].hour, 7) << "taken at the broadcast";
+  Tick();
+  EXPECT_EQ(Tip(), "あと30分後に再起動します");
+
+  // Written without a broadcast: the minute's timer finds it, and a tick
+  // does not look.
+  Set(SlotValueIndex(0, SLOT_MINUTE), 45);
+  const int readsBefore = reads_;
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(reads_, readsBefore) << "no tick reads the policy";
+  Send(WM_TIMER, kPolicyTimerId);
+  EXPECT_EQ(reads_, readsBefore + 1);
+  Tick();
+  EXPECT_EQ(Tip(), "あと45分後に再起動します");
+
+  // The policy goes: the file's schedule is back, without reading the file.
+  policy_ = {};
+  Broadcast(L"Policy");
+  Tick();
+  EXPECT_EQ(Tip(), "あと2時間0分後にシャットダウンします");
+  EXPECT_EQ(IniBytes(), before);
+}
+
+TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackToTheFilesWhenItGoes) {
+  StartManaged();  // no file: the watch is on
+  Click(WM_LBUTTONDOWN);
+  Click(WM_LBUTTONDOWN);
+  seam_.calls.clear();
+  Set(SlotValueIndex(1, SLOT_HOUR), 3);
+  Broadcast(L"Policy");
+  EXPECT_TRUE(seam_.calls.empty()) << "a schedule policy leaves the watch alone";
+
+  Set(POLICY_TIMER_WATCH, 0);
+  Broadcast(L"Policy");
+  EXPECT_EQ(frame_->trayState(), 0);
+  EXPECT_EQ(Tip(), texts::kTipWatchOff);
+  policy_ = {};
+  seam_.calls.clear();
+  Broadcast(L"Policy");
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "the file's watch is back";
+  EXPECT_EQ(seam_.calls[0], "start timer 1000");
+  EXPECT_FALSE(IniExists());
+}
+
+TEST_F(PolicyFrameTest, ANewManagedScheduleIsNotANewRun) {
+  SetSlot(0, 1, 7, 0, END_POWER_OFF);
+  StartManaged();
+  Tick();
+  ASSERT_EQ(frame_->fired(), 1);
+  SetSlot(0, 1, 7, 1, END_POWER_OFF);
+  Broadcast(L"Policy");
+  seam_.minute = 1;
   seam_.calls.clear();
   Tick();
   for (const std::string& call : seam_.calls) EXPECT_EQ(call.rfind("exit", 0), std::string::npos) << call;

@@ -348,4 +348,98 @@ TEST_F(SettingDialogTest, TellsItsOwnerItOpened) {
   EXPECT_EQ(owner.notices[1].dialog, hwnd);
 }
 
+// A policy's values, as the frame hands them to the dialog.
+PolicySet Policy(std::initializer_list<std::pair<int, int32_t>> values) {
+  PolicySet policy = {};
+  for (const auto& value : values) {
+    policy.managed |= 1u << value.first;
+    policy.values[value.first] = value.second;
+  }
+  return policy;
+}
+
+std::string NoticeText(HWND dialog) {
+  const HWND notice = GetDlgItem(dialog, IDC_MANAGED_NOTICE);
+  if (notice == nullptr) return "<none>";
+  // The dialog itself may not show yet: the label's own style says it would.
+  return GetWindowLongA(notice, GWL_STYLE) & WS_VISIBLE ? ItemText(dialog, IDC_MANAGED_NOTICE) : "<hidden>";
+}
+
+TEST_F(SettingDialogTest, AManagedScheduleIsShownReadOnlyAndSavedAsNothing) {
+  const std::string file =
+      "[Morvalen]\r\nExecCheck=0\r\nHour=7\r\nMin=5\r\nMode=1\r\nExecCheck2=1\r\nHour2=6\r\nMin2=0\r\nMode2=0\r\n";
+  folder.Write("Morvalen.ini", file);
+  PolicySet policy = {};
+  for (int k = 0; k < kSlotCount; ++k) {
+    const int32_t values[4] = {k == 0 ? 1 : 0, 21 - k, 30, k == 2 ? 7 : END_POWER_OFF};
+    for (int f = 0; f < 4; ++f) {
+      policy.managed |= 1u << SlotValueIndex(k, f);
+      policy.values[SlotValueIndex(k, f)] = values[f];
+    }
+  }
+  TestSettingDlg dialog(ini, SETTINGS_PATH_OK, nullptr, policy);
+  int heightWithout = 0;
+  {
+    TestSettingDlg plain(ini);
+    LookAndClose(
+        plain,
+        [&](HWND hwnd) {
+          RECT r;
+          GetWindowRect(hwnd, &r);
+          heightWithout = r.bottom - r.top;
+          EXPECT_EQ(NoticeText(hwnd), "<none>") << "without a policy the dialog is as before";
+        },
+        kClickCancel);
+  }
+  const auto look = [&](HWND hwnd) {
+    ExpectSlot(hwnd, 0, {1, "21", "30", 2, 0});
+    ExpectSlot(hwnd, 1, {0, "20", "30", 2, 0});
+    ExpectSlot(hwnd, 2, {0, "19", "30", -1, 0});  // an action out of range selects nothing, as from the file
+    for (int k = 0; k < kSlotCount; ++k)
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, kSlots[k].check))) << "slot " << k + 1;
+    EXPECT_EQ(NoticeText(hwnd), texts::kScheduleManaged);
+    RECT dialogRect, noticeRect, slot3Rect;
+    GetWindowRect(hwnd, &dialogRect);
+    GetWindowRect(GetDlgItem(hwnd, IDC_MANAGED_NOTICE), &noticeRect);
+    GetWindowRect(GetDlgItem(hwnd, IDC_COMBO_MODE3), &slot3Rect);
+    EXPECT_GT(dialogRect.bottom - dialogRect.top, heightWithout) << "the dialog grew for the line";
+    EXPECT_GT(noticeRect.top, slot3Rect.bottom - 2) << "the line stands under the slots";
+    EXPECT_LE(noticeRect.bottom, dialogRect.bottom);
+    // A click that reaches a held box all the same frees nothing.
+    SendDlgItemMessageA(hwnd, IDC_CHECK_SLOT2, BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadSlot(hwnd, 1).enabledDependents, 0);
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
+  EXPECT_FALSE(dialog.TouchedFile());
+  EXPECT_EQ(folder.Read("Morvalen.ini"), file) << "the file is byte for byte as it was";
+}
+
+TEST_F(SettingDialogTest, OneManagedValueHoldsEverySlotBesideTheFilesOwn) {
+  const std::string file = "[Morvalen]\r\nExecCheck=1\r\nHour=7\r\nMin=5\r\nMode=1\r\nExecCheck3=1\r\n";
+  folder.Write("Morvalen.ini", file);
+  TestSettingDlg dialog(ini, SETTINGS_PATH_OK, nullptr, Policy({{SlotValueIndex(0, SLOT_HOUR), 22}}));
+  const auto look = [](HWND hwnd) {
+    ExpectSlot(hwnd, 0, {1, "22", "5", 1, 0});  // the policy's hour beside the file's minute and action
+    ExpectSlot(hwnd, 2, {1, "0", "0", 0, 0});
+    for (int k = 0; k < kSlotCount; ++k)
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, kSlots[k].check))) << "slot " << k + 1;
+    SetDlgItemTextA(hwnd, IDC_EDIT_MIN1, "45");
+    EXPECT_EQ(NoticeText(hwnd), texts::kScheduleManaged);
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
+  EXPECT_FALSE(dialog.TouchedFile());
+  EXPECT_EQ(folder.Read("Morvalen.ini"), file) << "the policy's hour, and every other slot value, stay out of the file";
+}
+
+TEST_F(SettingDialogTest, SwitchPoliciesAloneLeaveTheDialogAsBefore) {
+  TestSettingDlg dialog(ini, SETTINGS_PATH_OK, nullptr, Policy({{POLICY_TIMER_WATCH, 1}, {POLICY_ALLOW_EXIT, 0}}));
+  const auto look = [](HWND hwnd) {
+    EXPECT_EQ(NoticeText(hwnd), "<none>");
+    ExpectSlot(hwnd, 0, {0, "0", "0", 0, 0});
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hwnd, IDC_CHECK_SLOT1)));
+  };
+  EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
+  EXPECT_TRUE(dialog.TouchedFile());
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 //                                              a shutdown tool or an uninstaller does
 //   probe [--desktop NAME] dialogs          -> how many dialogs and boxes it has open
 //   probe [--desktop NAME] close-dialogs    -> cancels each of them, as Esc would
+//   probe [--desktop NAME] policy-applied   -> broadcasts WM_SETTINGCHANGE "Policy" on the
+//                                              desktop, as Group Policy does after a refresh
 //
 // A count Windows does not give is read another way and marked: Wine
 // answers neither GetProcessHandleCount nor GetGuiResources, so there the
@@ -185,6 +187,14 @@ int Run(int argc, char** argv) {
     printf("%d\n", CountWindows(ProcessOf(frame), true).dialogs);
     return 0;
   }
+  if (strcmp(command, "policy-applied") == 0) {
+    // wParam 1: machine policy was applied.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 1, reinterpret_cast<LPARAM>(L"Policy"),
+                               SMTO_ABORTIFHUNG, 5000, &result)
+               ? 0
+               : 1;
+  }
   fprintf(stderr, "unknown command\n");
   return 2;
 }
@@ -193,11 +203,13 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 2 && strcmp(argv[1], "--desktop") == 0) {
-    g_desktop = OpenDesktopA(argv[2], 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+    g_desktop = OpenDesktopA(argv[2], 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE | DESKTOP_WRITEOBJECTS);
     if (!g_desktop) {
       fprintf(stderr, "no desktop %s\n", argv[2]);
       return 1;
     }
+    // A broadcast reaches the windows of the sender's own desktop.
+    SetThreadDesktop(g_desktop);
     argc -= 2;
     argv += 2;
   }
