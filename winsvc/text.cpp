@@ -136,8 +136,8 @@ size_t ToTextBytesMarked(const char16_t* text, size_t units, char* out) {
     }
     const int length = IS_HIGH_SURROGATE(text[i]) && i + 1 < units && IS_LOW_SURROGATE(text[i + 1]) ? 2 : 1;
     BOOL lossy = FALSE;
-    const int bytes = WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, AsWide(text + i), length,
-                                          out + written, 2, nullptr, &lossy);
+    const int bytes = WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, AsWide(text + i), length, out + written,
+                                          2, nullptr, &lossy);
     if (bytes <= 0 || lossy) {
       out[written] = kNoFormMark[0];
       out[written + 1] = kNoFormMark[1];

@@ -101,8 +101,7 @@ namespace {
 // formats on Windows systems" (DOS device paths) name \\?\, \\.\ and
 // their forward-slash spellings alike.
 bool IsDevicePath(const char16_t* text) {
-  return IsSeparator(text[0]) && IsSeparator(text[1]) && (text[2] == u'?' || text[2] == u'.') &&
-         IsSeparator(text[3]);
+  return IsSeparator(text[0]) && IsSeparator(text[1]) && (text[2] == u'?' || text[2] == u'.') && IsSeparator(text[3]);
 }
 
 bool EndsPartOfName(char16_t c) { return c == u' ' || c == u'.'; }

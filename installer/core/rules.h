@@ -64,9 +64,9 @@ struct TargetPath {
 
 enum TargetResult {
   TARGET_OK,
-  TARGET_EMPTY,       // no folder text, or one whose absolute form is empty
-  TARGET_TOO_LONG,    // over 259 units, or no room left for the trailing backslash
-  TARGET_BLANK_PART,  // a part of nothing but full stops and blanks, which names no folder
+  TARGET_EMPTY,        // no folder text, or one whose absolute form is empty
+  TARGET_TOO_LONG,     // over 259 units, or no room left for the trailing backslash
+  TARGET_BLANK_PART,   // a part of nothing but full stops and blanks, which names no folder
   TARGET_DEVICE_PATH,  // begins \\?\ or \\.\, which passes by Windows' own reading of paths
 };
 

@@ -225,7 +225,7 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
   FakeAbsolute absolute(Answers{{u".\\long", u"C:\\" + Repeat(u'a', 256)},  // 259 units, no room for the backslash
                                 {u".\\fits", u"C:\\" + Repeat(u'a', 255)},  // 258 units
                                 {u".\\empty", u""},
-                                {u".\\huge", u"C:\\" + Repeat(u'a', 300)},             // fails to fit
+                                {u".\\huge", u"C:\\" + Repeat(u'a', 300)},           // fails to fit
                                 {u".\\brim", u"C:\\" + Repeat(u'a', 255) + u"\\b"},  // 260 units, no zero
                                 {u".\\device", u"\\\\?\\C:\\x"}});
   const struct {

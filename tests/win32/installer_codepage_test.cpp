@@ -337,9 +337,11 @@ bool InEncoding(const std::wstring& text, Encoding encoding, std::string* bytes)
 TEST_F(CodePageInstallTest, EveryEncodingOfAJapaneseDescriptionInstalls) {
   const std::wstring fits = std::wstring(15, L'表') + L"x";  // 31 bytes in 932, 46 in UTF-8
   const std::wstring tooLong(16, L'表');                     // 32 bytes in 932, 16 units in UTF-16
-  const std::wstring ini = L"[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=5\r\n1=ツール.exe\r\n"
-                           L"2=説明書.txt\r\n3=ﾒﾓ.txt\r\n4=" + fits + L"\r\n5=" + tooLong +
-                           L"\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n";
+  const std::wstring ini =
+      L"[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=5\r\n1=ツール.exe\r\n"
+      L"2=説明書.txt\r\n3=ﾒﾓ.txt\r\n4=" +
+      fits + L"\r\n5=" + tooLong +
+      L"\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n";
   const std::vector<std::wstring> names = {L"ツール.exe", L"説明書.txt", L"ﾒﾓ.txt", fits};
   for (const auto& e : kEncodings) {
     SCOPED_TRACE(e.name);
@@ -372,7 +374,8 @@ TEST_F(CodePageInstallTest, EveryEncodingOfAJapaneseDescriptionInstalls) {
 // A character code page 932 has no form for refuses its entry, named by its
 // line, in every encoding that can hold it; the other entries install.
 TEST_F(CodePageInstallTest, AnEntryCodePage932CannotHoldIsRefused) {
-  const std::wstring ini = L"[FILES]\r\nCount=2\r\n1=Ren\u00E9e.txt\r\n2=ツール.exe\r\n[DESKTOP]\r\nCount=1\r\n1=C:\u00A5x.exe\r\n";
+  const std::wstring ini =
+      L"[FILES]\r\nCount=2\r\n1=Ren\u00E9e.txt\r\n2=ツール.exe\r\n[DESKTOP]\r\nCount=1\r\n1=C:\u00A5x.exe\r\n";
   int run = 0;
   for (const auto& e : kEncodings) {
     std::string bytes;
@@ -404,8 +407,8 @@ TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirCodePage932Bytes) {
   const std::wstring path = Decode(folder.File("setup.ini"), CP_ACP);
   for (const ProfileTextRow& row : kProfileTextRows) {
     const std::string file = row.file.text();
-    const int units = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, file.data(), static_cast<int>(file.size()),
-                                          NULL, 0);
+    const int units =
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, file.data(), static_cast<int>(file.size()), NULL, 0);
     if (units <= 0 && !file.empty()) continue;  // no code page 932 text
     std::wstring text(units, L'\0');
     MultiByteToWideChar(932, 0, file.data(), static_cast<int>(file.size()), &text[0], units);

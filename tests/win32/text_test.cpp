@@ -157,7 +157,10 @@ TEST(ToTextBytesMarked, GivesEachCharacterItsFormOrTheMark) {
       {"no form", u"Ren\u00E9e", "Ren" + mark + "e"},
       {"yen sign is no backslash", u"C:\u00A5x", "C:" + mark + "x"},
       {"pair is one mark", u"a\U00020BB7b", "a" + mark + "b"},
-      {"lone surrogate", u"a\xD842" u"b", "a" + mark + "b"},
+      {"lone surrogate",
+       u"a\xD842"
+       u"b",
+       "a" + mark + "b"},
       {"lone surrogate last", u"a\xD842", "a" + mark},
       {"replacement character", u"\uFFFD", mark},
   };
