@@ -251,7 +251,10 @@ bool ReplaceWithBytes(const wchar_t* path, const void* bytes, DWORD size) {
 
 FileBytes::FileBytes(const wchar_t* path) : bytes_(NULL), size_(0), read_(false), error_(0) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, so it is
-  // never taken for an empty file.
+  // never taken for an empty file. An open's sharing must admit the access
+  // of every handle already open ("Creating and Opening Files", on
+  // dwShareMode): sharing reading alone fails against an editor's write
+  // access or a sync client's delete access.
   const ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
   LARGE_INTEGER size;

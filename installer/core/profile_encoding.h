@@ -1,7 +1,9 @@
 // What setup.ini is written in, and its text in UTF-16 where that is not
 // code page 932. Windows' profile functions read a file that begins with a
 // UTF-16 byte order mark, either way round, as UTF-16 and every other file
-// as bytes of the system's code page. Editors now save UTF-8, with or without
+// as bytes of the system's code page (WritePrivateProfileString's
+// documentation: a file created with Unicode characters is written in
+// Unicode, any other in the ANSI code page). Editors now save UTF-8, with or without
 // a mark, which read as bytes would turn each Japanese name into another
 // name: UTF-8 is taken where the file says so by its mark, or where the whole
 // file is well-formed UTF-8 holding at least one character of more than one

@@ -55,6 +55,16 @@ for holder in "rw r" "w rw" "r rwd"; do
   check "$E2E_CODEPAGE held ($holder): setup.exe /S answers 0" test "$answer" -eq 0
   check "$E2E_CODEPAGE held ($holder): the file is installed" installed
 done
+# The sharing is Windows' rule, which Wine only plays: the open itself is
+# pinned in the relay trace, reading with read, write and delete sharing
+# (GENERIC_READ 80000000, FILE_SHARE_* 7).
+make_package relay "$one" "$one" "$one"
+relay_only 'KERNEL32.CreateFileW;KERNELBASE.CreateFileW'
+(cd "$package" && WINEDEBUG=+relay wine setup.exe /S >"$work/relay.log" 2>&1 </dev/null)
+opened_sharing_all() { grep -a 'CreateFileW(' "$work/relay.log" | grep -a -i 'setup.ini"' | grep -a -q ',80000000,00000007,'; }
+check "$E2E_CODEPAGE setup.ini is opened sharing reading, writing and deletion" opened_sharing_all
+wine reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1 </dev/null
+
 # A program that holds it alone: named as there and unreadable, with the
 # system's reason, never as missing; nothing is made.
 make_package held-alone "$one" "$one" "$one"
