@@ -46,8 +46,9 @@ hold() {
 release() { rm -f "$package/setup.ini.held"; sleep 0.5; }
 
 # --- Held open ---------------------------------------------------------------
-# An editor that writes it, and one that shares writing too: read as ever.
-for holder in "rw r" "w rw" "r rwd"; do
+# An editor that writes it: read as ever. (The Windows tests hold it in
+# each way a program may.)
+for holder in "rw r"; do
   make_package "held-${holder// /-}" "$one" "$one" "$one"
   check "$E2E_CODEPAGE held ($holder): the holder has setup.ini open" hold $holder
   setup_silently
