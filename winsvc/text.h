@@ -54,7 +54,9 @@ bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 
 // Stands in a text's code page 932 bytes for a character that code page has
-// no form for: a lead byte and 0x7F, which is never a second byte, so that
+// no form for: a lead byte and 0x7F, which is never a second byte (Microsoft's
+// table of the code page, cp932.txt and bestfit932.txt as published at
+// unicode.org, has second bytes 0x40 to 0x7E and 0x80 to 0xFC only), so that
 // the pair is no character to the converter (a text holding it reads back
 // as not complete) and takes no line end, blank or quote with it.
 constexpr char kNoFormMark[] = "\x81\x7F";
