@@ -38,6 +38,18 @@ size_t Utf8Length(const char* text, size_t* present) {
 
 }  // namespace
 
+size_t WellFormedUtf8Length(const char* bytes, size_t size) {
+  if (size == 0) return 0;
+  const unsigned char* units = reinterpret_cast<const unsigned char*>(bytes);
+  if (units[0] < 0x80) return 1;
+  const Utf8Form form = Utf8FormOf(units[0]);
+  if (form.length == 1 || form.length > size) return 0;
+  if (units[1] < form.secondLow || units[1] > form.secondHigh) return 0;
+  for (size_t i = 2; i < form.length; ++i)
+    if (units[i] < 0x80 || units[i] > 0xBF) return 0;
+  return form.length;
+}
+
 CharRule::CharRule(Kind kind) : kind_(kind) { memset(lead_, 0, sizeof lead_); }
 
 CharRule CharRule::SingleByte() { return CharRule(SINGLE_BYTE); }

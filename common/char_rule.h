@@ -6,6 +6,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// The length of the well-formed UTF-8 sequence at bytes, within size bytes:
+// 1 to 4, or 0 where none begins there (a stray continuation byte, a form
+// too long, a surrogate, a value past U+10FFFF, or one the end cuts short).
+size_t WellFormedUtf8Length(const char* bytes, size_t size);
+
 class CharRule {
  public:
   // Every byte a character: the code pages of Western, Central European,

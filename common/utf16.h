@@ -28,3 +28,14 @@ template <size_t N>
 bool CopyUtf16(const char16_t* text, char16_t (&out)[N]) {
   return CopyUtf16(text, out, N);
 }
+
+// UTF-8 bytes in UTF-16, into out (room for size units: never more units
+// than bytes), or only looked at when out is null. A byte that begins no
+// well-formed sequence stands for itself as U+FFFD, the replacement
+// character, which no code page of the programs' texts can hold.
+struct Utf8Decoded {
+  size_t units;     // written
+  bool wellFormed;  // no byte was replaced
+  bool multiByte;   // some character took more than one byte
+};
+Utf8Decoded DecodeUtf8(const char* bytes, size_t size, char16_t* out);

@@ -35,6 +35,7 @@ class Run {
   // another file) and for bytes that are no characters of that code page
   // (guessed, likewise).
   bool ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntrySize]);
+  void ReportNoDescription();
   bool ReadTarget();
   // The entry's file in the package.
   bool SourcePath(const char16_t* entry, char16_t (&source)[kPathSize]) const;
@@ -85,12 +86,22 @@ bool Run::ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntr
   install::FormEntryKey(n, key);
   char value[install::kEntrySize];
   install::FailureKind failure = install::FAILED_ENTRY_TOO_LONG;
-  if (description_.ReadText(section, key, value, sizeof value) != install::PROFILE_TOO_LONG) {
-    // Never more units than bytes: 932 has no character outside the first
-    // plane.
-    const winsvc::WideText wide(value, winsvc::kTextCodePage);
-    if (wide.complete() && CopyUtf16(AsUtf16(wide.Get()), entry)) return true;
-    failure = install::FAILED_ENTRY_NO_FORM;
+  switch (description_.ReadText(section, key, value, sizeof value)) {
+    case install::PROFILE_FOUND: {
+      // Never more units than bytes: 932 has no character outside the first
+      // plane.
+      const winsvc::WideText wide(value, winsvc::kTextCodePage);
+      if (wide.complete() && CopyUtf16(AsUtf16(wide.Get()), entry)) return true;
+      failure = install::FAILED_ENTRY_NO_FORM;
+      break;
+    }
+    case install::PROFILE_MISSING:
+      // Read as empty, it would name the target folder itself: a move of
+      // nothing, a shortcut ".lnk" to the folder.
+      failure = install::FAILED_ENTRY_MISSING;
+      break;
+    case install::PROFILE_TOO_LONG:
+      break;
   }
   char subject[sizeof install::kSectionStartup + 1 + install::kEntryKeySize] = {};
   lstrcpynA(subject, section, sizeof subject);
@@ -98,6 +109,20 @@ bool Run::ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntr
   lstrcatA(subject, key);
   report_.Add(failure, subject);
   return false;
+}
+
+void Run::ReportNoDescription() {
+  const char16_t* found = choices_.package.description;
+  if (found[0] == u'\0') {
+    report_.Add(install::FAILED_NO_DESCRIPTION, choices_.package.folder);
+    return;
+  }
+  // One that is there but could not be read (held without sharing, denied,
+  // damaged) is named as it is, with the system's reason: "no setup.ini"
+  // would send the user looking for a file they can see.
+  char16_t full[kPathSize];
+  if (!services_.MakeAbsolute(found, full)) CopyUtf16(found, full);
+  AddWithCause(install::FAILED_DESCRIPTION_UNREADABLE, full, description_.error());
 }
 
 bool Run::ReadTarget() {
@@ -112,6 +137,9 @@ bool Run::ReadTarget() {
       return false;
     case install::TARGET_BLANK_PART:
       report_.Add(install::FAILED_TARGET_BLANK_PART, choices_.folderText);
+      return false;
+    case install::TARGET_DEVICE_PATH:
+      report_.Add(install::FAILED_TARGET_DEVICE_PATH, choices_.folderText);
       return false;
   }
   return false;
@@ -258,7 +286,7 @@ void Run::Perform() {
   // Without its description a package has nothing to install, and read as
   // empty it would still make the folder and report success.
   if (!description_.IsRead()) {
-    report_.Add(install::FAILED_NO_DESCRIPTION, choices_.package.folder);
+    ReportNoDescription();
     progress_.Complete();
     return;
   }

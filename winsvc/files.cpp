@@ -249,27 +249,46 @@ bool ReplaceWithBytes(const wchar_t* path, const void* bytes, DWORD size) {
   return ReplaceWith(path, content) == 0;
 }
 
-FileBytes::FileBytes(const wchar_t* path) : bytes_(NULL), size_(0), read_(false) {
+FileBytes::FileBytes(const wchar_t* path) : bytes_(NULL), size_(0), read_(false), error_(0) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, so it is
-  // never taken for an empty file.
-  const ScopedHandle file(
-      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+  // never taken for an empty file. An open's sharing must admit the access
+  // of every handle already open ("Creating and Opening Files", on
+  // dwShareMode): sharing reading alone fails against an editor's write
+  // access or a sync client's delete access.
+  const ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
   LARGE_INTEGER size;
-  if (!file.IsValid() || !GetFileSizeEx(file.Get(), &size)) return;
+  if (!file.IsValid() || !GetFileSizeEx(file.Get(), &size)) {
+    error_ = GetLastError();
+    return;
+  }
   // One ReadFile takes a DWORD; what the process could not hold is refused.
-  if (size.QuadPart < 0 || size.QuadPart >= 0x7FFFFFFF) return;
+  if (size.QuadPart < 0 || size.QuadPart >= 0x7FFFFFFF) {
+    error_ = ERROR_FILE_TOO_LARGE;
+    return;
+  }
   const DWORD total = static_cast<DWORD>(size.QuadPart);
   // One byte more for a terminator, so that even an empty file has bytes
   // to point at and a reader that overruns the size meets a zero.
   char* bytes = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, total + 1));
-  if (bytes == NULL) return;
+  if (bytes == NULL) {
+    error_ = ERROR_NOT_ENOUGH_MEMORY;
+    return;
+  }
   DWORD done = 0;
   while (done < total) {
     DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes + done, total - done, &got, NULL) || got == 0) break;
+    if (!ReadFile(file.Get(), bytes + done, total - done, &got, NULL)) {
+      error_ = GetLastError();
+      break;
+    }
+    // A file cut short while it was read is not the file the size described.
+    if (got == 0) {
+      error_ = ERROR_HANDLE_EOF;
+      break;
+    }
     done += got;
   }
-  // A file cut short while it was read is not the file the size described.
   if (done != total) {
     HeapFree(GetProcessHeap(), 0, bytes);
     return;

@@ -72,7 +72,9 @@ bool ReplaceWithBytes(const wchar_t* path, const void* bytes, DWORD size);
 // the process heap, with a zero past the last of them. Not read (no bytes,
 // size 0) when the path names a folder, a missing file, one that cannot be
 // opened or read whole, or one too large to hold; an empty file is read, of
-// size 0.
+// size 0. It is opened as the profile functions open a profile, sharing
+// reading, writing and deletion, so that an editor, a sync client or a
+// scanner that holds it open does not hide it.
 class FileBytes {
  public:
   explicit FileBytes(const wchar_t* path);
@@ -81,6 +83,8 @@ class FileBytes {
   FileBytes& operator=(const FileBytes&) = delete;
 
   bool IsRead() const { return read_; }
+  // Why it was not read: the system's error code; 0 once read.
+  DWORD error() const { return error_; }
   const char* bytes() const { return bytes_; }
   size_t size() const { return size_; }
 
@@ -88,6 +92,7 @@ class FileBytes {
   char* bytes_;
   size_t size_;
   bool read_;
+  DWORD error_;
 };
 
 }  // namespace winsvc

@@ -126,6 +126,30 @@ void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size)
   }
 }
 
+size_t ToTextBytesMarked(const char16_t* text, size_t units, char* out) {
+  size_t written = 0;
+  for (size_t i = 0; i < units;) {
+    // ASCII is the same in code page 932, and is nearly all of a setup.ini.
+    if (text[i] < 0x80) {
+      out[written++] = static_cast<char>(text[i++]);
+      continue;
+    }
+    const int length = IS_HIGH_SURROGATE(text[i]) && i + 1 < units && IS_LOW_SURROGATE(text[i + 1]) ? 2 : 1;
+    BOOL lossy = FALSE;
+    const int bytes = WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, AsWide(text + i), length, out + written,
+                                          2, nullptr, &lossy);
+    if (bytes <= 0 || lossy) {
+      out[written] = kNoFormMark[0];
+      out[written + 1] = kNoFormMark[1];
+      written += 2;
+    } else {
+      written += static_cast<size_t>(bytes);
+    }
+    i += static_cast<size_t>(length);
+  }
+  return written;
+}
+
 SystemTextResult ToSystemBytes(const wchar_t* text, char* buffer, int size) {
   if (size <= 0) return SYSTEM_TEXT_CUT;
   memset(buffer, 0, size);

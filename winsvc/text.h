@@ -53,6 +53,19 @@ bool ToBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 // and a text too long is cut after a whole character.
 void ToReadableBytes(const wchar_t* text, UINT codePage, char* buffer, int size);
 
+// Stands in a text's code page 932 bytes for a character that code page has
+// no form for: a lead byte and 0x7F, which is never a second byte (Microsoft's
+// table of the code page, cp932.txt and bestfit932.txt as published at
+// unicode.org, has second bytes 0x40 to 0x7E and 0x80 to 0xFC only), so that
+// the pair is no character to the converter (a text holding it reads back
+// as not complete) and takes no line end, blank or quote with it.
+constexpr char kNoFormMark[] = "\x81\x7F";
+
+// The units of a UTF-16 text in code page 932, each character there has no
+// exact form for (a best-fit stand-in among them, or a lone surrogate) as
+// kNoFormMark; into out, with room for two bytes a unit. The bytes written.
+size_t ToTextBytesMarked(const char16_t* text, size_t units, char* out);
+
 enum SystemTextResult {
   SYSTEM_TEXT_WHOLE,
   SYSTEM_TEXT_CUT,               // did not fit: the buffer holds its first whole characters

@@ -54,6 +54,12 @@ const char* FailureLabel(FailureKind kind) {
       return texts::kFailedTargetBlankPart;
     case FAILED_LINK_NO_FILE:
       return texts::kFailedLinkNoFile;
+    case FAILED_ENTRY_MISSING:
+      return texts::kFailedEntryMissing;
+    case FAILED_DESCRIPTION_UNREADABLE:
+      return texts::kFailedDescriptionUnreadable;
+    case FAILED_TARGET_DEVICE_PATH:
+      return texts::kFailedTargetDevicePath;
   }
   return "";
 }

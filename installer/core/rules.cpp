@@ -96,6 +96,14 @@ bool IsRelativeToCurrentDirectory(const char16_t* text) {
 
 namespace {
 
+// Windows reads either slash in these prefixes: "Naming Files, Paths, and
+// Namespaces" (Win32 File Namespaces, Win32 Device Namespaces) and "File path
+// formats on Windows systems" (DOS device paths) name \\?\, \\.\ and
+// their forward-slash spellings alike.
+bool IsDevicePath(const char16_t* text) {
+  return IsSeparator(text[0]) && IsSeparator(text[1]) && (text[2] == u'?' || text[2] == u'.') && IsSeparator(text[3]);
+}
+
 bool EndsPartOfName(char16_t c) { return c == u' ' || c == u'.'; }
 
 // Drops the blanks and full stops each part of path ends in, from start on;
@@ -135,6 +143,7 @@ TargetResult NormaliseTargetPath(const char16_t* folderText, AbsolutePathMaker& 
   const size_t textLength = Utf16Length(folderText);
   if (textLength == 0) return TARGET_EMPTY;
   if (textLength > kMaxPathLength) return TARGET_TOO_LONG;
+  if (IsDevicePath(folderText)) return TARGET_DEVICE_PATH;
 
   if (IsAbsoluteFolder(folderText)) {
     if (folderText[0] == u'\\') target.start = 2;
@@ -148,6 +157,7 @@ TargetResult NormaliseTargetPath(const char16_t* folderText, AbsolutePathMaker& 
     // would name another folder.
     if (full[kMaxPathLength] != u'\0') return TARGET_TOO_LONG;
     if (full[0] == u'\0') return TARGET_EMPTY;
+    if (IsDevicePath(full)) return TARGET_DEVICE_PATH;
     memcpy(target.path, full, sizeof full);
     if (full[0] == u'\\' && full[1] == u'\\') target.start = 2;
   }

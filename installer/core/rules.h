@@ -64,9 +64,10 @@ struct TargetPath {
 
 enum TargetResult {
   TARGET_OK,
-  TARGET_EMPTY,       // no folder text, or one whose absolute form is empty
-  TARGET_TOO_LONG,    // over 259 units, or no room left for the trailing backslash
-  TARGET_BLANK_PART,  // a part of nothing but full stops and blanks, which names no folder
+  TARGET_EMPTY,        // no folder text, or one whose absolute form is empty
+  TARGET_TOO_LONG,     // over 259 units, or no room left for the trailing backslash
+  TARGET_BLANK_PART,   // a part of nothing but full stops and blanks, which names no folder
+  TARGET_DEVICE_PATH,  // begins \\?\ or \\.\, which passes by Windows' own reading of paths
 };
 
 // Normalises the folder text: a network path (two leading backslashes) and a
@@ -76,7 +77,9 @@ enum TargetResult {
 // them when it names a folder, so that the files go where the folder was
 // made; "." and ".." stay, for Windows resolves them. A backslash is appended
 // when the last character is not one. A text that does not fit is refused,
-// never cut.
+// never cut. A text in the form that asks Windows to take a path as it is
+// (\\?\) or names a device (\\.\) is refused: this rule's trimming would
+// change such a path, and the shortcuts would carry the prefix.
 TargetResult NormaliseTargetPath(const char16_t* folderText, AbsolutePathMaker& absolute, TargetPath& target);
 
 // True for a folder text that names its place without the current directory

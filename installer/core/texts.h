@@ -58,6 +58,11 @@ constexpr char kFailedEntryNoForm[] = "文字として読めないバイトを�
 constexpr char kFailedNoDescription[] = "setup.ini が現在のフォルダにも setup.exe のフォルダにもありません";
 constexpr char kFailedTargetBlankPart[] = "インストール先に点や空白だけのフォルダ名があります";
 constexpr char kFailedLinkNoFile[] = "ショートカットの先のファイルがないため作成しませんでした";
+// Its subject is the section and the number that Count names.
+constexpr char kFailedEntryMissing[] = "setup.ini にない項目は処理しません";
+// Its subject is the setup.ini that is there, its cause the system's.
+constexpr char kFailedDescriptionUnreadable[] = "setup.ini を読み込めませんでした";
+constexpr char kFailedTargetDevicePath[] = "「\\\\?\\」や「\\\\.\\」で始まるインストール先は使えません";
 
 // What setup.log says after a silent run in which everything succeeded.
 constexpr char kDoneLog[] = "インストールを完了しました。";

@@ -7,7 +7,7 @@
 # takes a byte order mark or a duplicate is its own choice; Morvalen.ini's
 # table holds its answers, and the rows where Windows is known to answer
 # otherwise say so in their names. setup.exe reads setup.ini itself, by
-# Windows' rules, under any Wine.
+# Windows' rules, under any Wine, and a file with the UTF-8 mark as UTF-8.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -118,10 +118,11 @@ noise | setup_case noise "$suffix" "" "00,00"
   setup_case "1 MB line" "$long_name$suffix" 'C:\App' "00,00"
 { printf '[APP]\r\nName=Many\r\n[FILES]\r\nCount=10000\r\n1=a.txt\r\n2=b.txt\r\n'; many_keys; printf '[DESKTOP]\r\nCount=10000\r\n'; } |
   setup_case "10,000 keys" "Many$suffix" "" "11,00"
-# setup.exe reads its file as Windows does: the mark is no blank, so the
-# first line names no section and [APP] is missed.
+# Where Windows would take the mark for text, so that the first line named
+# no section and [APP] was missed, setup.exe reads the file as the UTF-8 the
+# mark says it is.
 { bom; printf '[APP]\r\nName=Bom\r\nDefaultPath=C:\\Bom\r\n'; files; } |
-  setup_case "UTF-8 BOM" "$suffix" "" "00,00"
+  setup_case "UTF-8 BOM" "Bom$suffix" 'C:\Bom' "00,00"
 { printf '[APP]\r\nName=First\r\nName=Second\r\n'; files; printf '[APP]\r\nName=Third\r\n[STARTUP]\r\nCount=1\r\n'; } |
   setup_case "duplicates" "First$suffix" "" "00,11"
 { printf '[APP]\r\nName=Wide\r\n[FILES]\r\nCount=4294967298\r\n1=a.txt\r\n2=b.txt\r\n[DESKTOP]\r\nCount=4294967296\r\n'; } |

@@ -8,9 +8,9 @@
 # setup.exe installs into a folder of that name typed into its dialog and
 # given by /S /D=, with both shortcuts aimed there (read back in UTF-16).
 # Last, a package whose setup.ini names its folder, files and shortcuts in
-# Japanese installs them under those names. Names reach Wine's programs in
-# UTF-8 on the command line, which Wine turns into UTF-16 whatever the code
-# page.
+# Japanese installs them under those names, in each encoding an editor
+# saves. Names reach Wine's programs in UTF-8 on the command line, which
+# Wine turns into UTF-16 whatever the code page.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -169,25 +169,39 @@ for i in "${!names[@]}"; do
 done
 
 # --- A setup.ini in Japanese -------------------------------------------------
-# Its folder, files and shortcut names in code page 932, as the package is
-# written, whatever the system's code page: ソ ends in the byte of a
-# backslash, and half-width katakana are single bytes that GBK takes as the
-# first of a pair.
-package="$work/japanese"
-mkdir -p "$package"
-cp "$E2E_BUILD/installer/setup.exe" "$package/"
-printf 'MZ tool\r\n' >"$package/ツール.exe"
-printf 'read me\r\n' >"$package/説明書.txt"
-printf 'memo\r\n' >"$package/ﾒﾓ.txt"
-printf '[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=3\r\n1=ツール.exe\r\n2=説明書.txt\r\n3=ﾒﾓ.txt\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n' |
-  iconv -f UTF-8 -t CP932 >"$package/setup.ini"
-remove_links ツール
-(cd "$package" && wine setup.exe /S >"$work/japanese.log" 2>&1 </dev/null)
-check "$E2E_CODEPAGE Japanese setup.ini: setup.exe /S answers 0" test $? -eq 0
+# Its folder, files and shortcut names in Japanese, whatever the system's
+# code page, saved as editors save it: code page 932, as the package is
+# written, UTF-16 either way round with its mark (Notepad's "Unicode"), and
+# UTF-8 with and without its mark (Notepad's default now). ソ ends in the
+# byte of a backslash, and half-width katakana are single bytes that GBK
+# takes as the first of a pair.
+japanese_ini='[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=3\r\n1=ツール.exe\r\n2=説明書.txt\r\n3=ﾒﾓ.txt\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n'
+in_encoding() {  # in_encoding ENCODING: the description, from UTF-8 on stdin
+  case "$1" in
+    cp932) iconv -f UTF-8 -t CP932 ;;
+    utf-16le) printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE ;;
+    utf-16be) printf '\xFE\xFF'; iconv -f UTF-8 -t UTF-16BE ;;
+    utf-8-mark) printf '\xEF\xBB\xBF'; cat ;;
+    utf-8) cat ;;
+  esac
+}
 names_in() { (cd "$1" 2>/dev/null && ls -A | LC_ALL=C sort | tr '\n' ' '); }
-check "$E2E_CODEPAGE Japanese setup.ini: its files are in ソフト under their names" \
-  test "$(names_in "$package/ソフト")" = "$(printf '%s\n' ツール.exe 説明書.txt ﾒﾓ.txt | LC_ALL=C sort | tr '\n' ' ')"
-check "$E2E_CODEPAGE Japanese setup.ini: whole" cmp -s "$package/ソフト/ツール.exe" <(printf 'MZ tool\r\n')
-check "$E2E_CODEPAGE Japanese setup.ini: the shortcuts ツール.lnk aim at ツール.exe" \
-  links_aim_at ツール "$(windows_path "$package")\\ソフト\\ツール.exe"
-remove_links ツール
+for encoding in cp932 utf-16le utf-16be utf-8-mark utf-8; do
+  package="$work/japanese-$encoding"
+  mkdir -p "$package"
+  cp "$E2E_BUILD/installer/setup.exe" "$package/"
+  printf 'MZ tool\r\n' >"$package/ツール.exe"
+  printf 'read me\r\n' >"$package/説明書.txt"
+  printf 'memo\r\n' >"$package/ﾒﾓ.txt"
+  # shellcheck disable=SC2059
+  printf "$japanese_ini" | in_encoding "$encoding" >"$package/setup.ini"
+  remove_links ツール
+  (cd "$package" && wine setup.exe /S >"$work/japanese-$encoding.log" 2>&1 </dev/null)
+  check "$E2E_CODEPAGE Japanese setup.ini in $encoding: setup.exe /S answers 0" test $? -eq 0
+  check "$E2E_CODEPAGE Japanese setup.ini in $encoding: its files are in ソフト under their names" \
+    test "$(names_in "$package/ソフト")" = "$(printf '%s\n' ツール.exe 説明書.txt ﾒﾓ.txt | LC_ALL=C sort | tr '\n' ' ')"
+  check "$E2E_CODEPAGE Japanese setup.ini in $encoding: whole" cmp -s "$package/ソフト/ツール.exe" <(printf 'MZ tool\r\n')
+  check "$E2E_CODEPAGE Japanese setup.ini in $encoding: the shortcuts ツール.lnk aim at ツール.exe" \
+    links_aim_at ツール "$(windows_path "$package")\\ソフト\\ツール.exe"
+  remove_links ツール
+done

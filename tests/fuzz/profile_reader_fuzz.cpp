@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/char_rule.h"
+#include "installer/core/profile_encoding.h"
 #include "installer/core/profile_reader.h"
 
 namespace {
@@ -46,6 +47,51 @@ install::ProfileResult Read(const install::ProfileReader& reader, const std::str
   Require(size == 0 || end != nullptr);
   value.assign(buffer.data(), end ? static_cast<size_t>(end - buffer.data()) : 0);
   return result;
+}
+
+std::string AsUtf8(const char16_t* text, size_t units) {
+  std::string bytes;
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | c >> 6);
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | c >> 12);
+      bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | c >> 18);
+      bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+void CheckEncoding(const std::vector<char>& file) {
+  const install::ProfileForm form = install::DetectProfileEncoding(file.data(), file.size());
+  Require(form.markSize <= file.size());
+  std::vector<char16_t> text(file.size() + 1, u'#');
+  const size_t units = install::DecodeProfileText(file.data(), file.size(), form, text.data());
+  Require(units <= file.size() - form.markSize && text[file.size()] == u'#');
+  switch (form.encoding) {
+    case install::PROFILE_CODE_PAGE_932:
+      Require(units == 0 && form.markSize == 0);
+      break;
+    case install::PROFILE_UTF16LE:
+    case install::PROFILE_UTF16BE:
+      Require(form.markSize == 2 && units == (file.size() - 2) / 2);
+      break;
+    case install::PROFILE_UTF8:
+      if (form.markSize == 0) Require(AsUtf8(text.data(), units) == std::string(file.begin(), file.end()));
+      break;
+  }
 }
 
 }  // namespace
@@ -98,5 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t first = reader.ReadInt(section.c_str(), key.c_str(), 1);
   const int32_t second = reader.ReadInt(section.c_str(), key.c_str(), 2);
   Require(noText ? first == 1 && second == 2 : first == second);
+
+  CheckEncoding(file);
   return 0;
 }

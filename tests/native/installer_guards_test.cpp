@@ -132,6 +132,10 @@ TEST(CommandLine, NothingOpensTheDialogAndSlashSInstallsSilently) {
       {L"setup.exe /S /d=D:\\x y  ", install::SETUP_SILENT, L"D:\\x y  "},
       {L"setup.exe /S\t/D=x", install::SETUP_SILENT, L"x"},
       {L"setup.exe /S /D=", install::SETUP_SILENT, L""},
+      // Blanks after "/D=" are the folder's, as the line holds them: a
+      // folder's name may begin with one.
+      {L"setup.exe /S /D= C:\\x", install::SETUP_SILENT, L" C:\\x"},
+      {L"setup.exe /S /D=\t C:\\x", install::SETUP_SILENT, L"\t C:\\x"},
       // The rest of the line is the folder, whatever it holds.
       {L"setup.exe /S /D=\"C:\\x\"", install::SETUP_SILENT, L"\"C:\\x\""},
       {L"setup.exe /S /D=C:\\x /S", install::SETUP_SILENT, L"C:\\x /S"},

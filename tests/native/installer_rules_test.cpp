@@ -225,8 +225,9 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
   FakeAbsolute absolute(Answers{{u".\\long", u"C:\\" + Repeat(u'a', 256)},  // 259 units, no room for the backslash
                                 {u".\\fits", u"C:\\" + Repeat(u'a', 255)},  // 258 units
                                 {u".\\empty", u""},
-                                {u".\\huge", u"C:\\" + Repeat(u'a', 300)},             // fails to fit
-                                {u".\\brim", u"C:\\" + Repeat(u'a', 255) + u"\\b"}});  // 260 units, no zero
+                                {u".\\huge", u"C:\\" + Repeat(u'a', 300)},           // fails to fit
+                                {u".\\brim", u"C:\\" + Repeat(u'a', 255) + u"\\b"},  // 260 units, no zero
+                                {u".\\device", u"\\\\?\\C:\\x"}});
   const struct {
     Text text;
     install::TargetResult result;
@@ -245,6 +246,16 @@ TEST(TargetPath, RefusesWhatHasNoTargetOrDoesNotFit) {
       {u"C:\\a\\...", install::TARGET_BLANK_PART},
       {u"C:\\a\\. .\\", install::TARGET_BLANK_PART},
       {u"\\\\srv\\ \\x", install::TARGET_BLANK_PART},
+      // The prefixes that pass by Windows' reading of paths, as typed or as
+      // the system's absolute form gives them; either slash.
+      {u"\\\\?\\C:\\x", install::TARGET_DEVICE_PATH},
+      {u"\\\\.\\C:\\x", install::TARGET_DEVICE_PATH},
+      {u"\\\\?\\UNC\\srv\\share", install::TARGET_DEVICE_PATH},
+      {u"//?/C:/x", install::TARGET_DEVICE_PATH},
+      {u"\\\\./pipe", install::TARGET_DEVICE_PATH},
+      {u".\\device", install::TARGET_DEVICE_PATH},
+      {u"\\\\?x\\share", install::TARGET_OK},
+      {u"\\\\.x\\share", install::TARGET_OK},
       // A relative text the system cannot make absolute within a path, and
       // one it filled to the last unit: cut, it would name another folder.
       {Repeat(u'a', 258), install::TARGET_TOO_LONG},

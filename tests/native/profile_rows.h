@@ -46,6 +46,9 @@ const ProfileTextRow kProfileTextRows[] = {
   {"empty_file", Bytes(""), "APP", "Name", kRowValueSize, install::PROFILE_MISSING, nullptr, nullptr},
   {"empty_value_is_found", Bytes("[APP]\r\nName=\r\n"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "", nullptr},
   {"blank_value_is_empty", Bytes("[APP]\r\n  \r\nName = \t\r\n"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "", nullptr},
+  // The letters fold up to 'z' and no further: '{' is no 'z' + 1 to '['.
+  {"last_letter_folds", Bytes("[APP]\r\nz=1\r\n"), "APP", "Z", kRowValueSize, install::PROFILE_FOUND, "1", nullptr},
+  {"brace_after_z_is_no_letter", Bytes("[APP]\r\n{=1\r\n"), "APP", "[", kRowValueSize, install::PROFILE_MISSING, nullptr, nullptr},
   {"blanks_around_dropped", Bytes("  [ APP ] \r\n\tName\t=  a b \t\r\n"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "a b", nullptr},
   {"blanks_around_asked_names_dropped", Bytes("[APP]\r\nName=1\r\n"), " APP\t", " Name ", kRowValueSize, install::PROFILE_FOUND, "1", nullptr},
   {"control_blanks_dropped", Bytes("[APP]\r\n\x0bName\x0c=\x1a" "1\x1a\r\n\x1a"), "APP", "Name", kRowValueSize, install::PROFILE_FOUND, "1", nullptr},

@@ -177,18 +177,52 @@ TEST_F(WideFiles, BytesOfAWholeFileOrNone) {
     EXPECT_EQ(bytes.IsRead(), c.content != nullptr);
     if (!c.content) {
       EXPECT_EQ(bytes.size(), 0u);
+      EXPECT_NE(bytes.error(), 0u) << "the reason is kept";
       continue;
     }
+    EXPECT_EQ(bytes.error(), 0u);
     ASSERT_NE(bytes.bytes(), nullptr);
     ASSERT_EQ(bytes.size(), c.content->size());
     EXPECT_TRUE(std::string(bytes.bytes(), bytes.size()) == *c.content);
     EXPECT_EQ(bytes.bytes()[bytes.size()], '\0') << "a terminator past the end";
   }
-  // A file another program holds without read sharing cannot be read.
-  const std::wstring locked = folder + L"\\empty.ini";
-  const winsvc::ScopedHandle held(CreateFileW(locked.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
-  ASSERT_TRUE(held.IsValid());
-  EXPECT_FALSE(winsvc::FileBytes(locked.c_str()).IsRead());
+}
+
+// The file read while another handle holds it, as the profile functions read
+// one: whatever that handle may do, the read goes through unless its own
+// sharing leaves out reading. CreateFileW's documentation ("Creating and
+// Opening Files", the sharing table) makes each open's sharing cover the
+// access of every other handle, so a read that shared reading alone would
+// fail against an editor's write access or a sync client's delete access.
+TEST_F(WideFiles, BytesAreReadPastAnotherHandlesAccess) {
+  const std::wstring folder = MakeNamed(kNames[0]);
+  const std::wstring path = folder + L"\\setup.ini";
+  temp.Write(std::wstring(kNames[0]) + L"\\setup.ini", "[APP]\r\n");
+  const struct {
+    const char* name;
+    DWORD access;
+    DWORD sharing;
+    DWORD error;  // 0: read
+  } holders[] = {
+      {"an editor writing", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, 0},
+      {"an editor sharing writes", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0},
+      {"a sync client about to rename it", GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, 0},
+      {"a scanner reading", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0},
+      {"a program holding it alone", GENERIC_READ, 0, ERROR_SHARING_VIOLATION},
+      {"a writer sharing no reads", GENERIC_WRITE, FILE_SHARE_WRITE, ERROR_SHARING_VIOLATION},
+  };
+  for (const auto& holder : holders) {
+    SCOPED_TRACE(holder.name);
+    const winsvc::ScopedHandle held(
+        CreateFileW(path.c_str(), holder.access, holder.sharing, NULL, OPEN_EXISTING, 0, NULL));
+    ASSERT_TRUE(held.IsValid()) << GetLastError();
+    const winsvc::FileBytes bytes(path.c_str());
+    EXPECT_EQ(bytes.IsRead(), holder.error == 0);
+    EXPECT_EQ(bytes.error(), holder.error);
+    if (holder.error == 0) {
+      EXPECT_EQ(std::string(bytes.bytes(), bytes.size()), "[APP]\r\n");
+    }
+  }
 }
 
 TEST_F(WideFiles, ProfileIsFoundInAFolderOfAnyName) {

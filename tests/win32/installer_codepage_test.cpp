@@ -17,9 +17,11 @@
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 #include "installer/core/texts.h"
+#include "installer/description_file.h"
 #include "installer/install_dialog.h"
 #include "installer/silent.h"
 #include "installer/resources/resource.h"
+#include "tests/native/profile_rows.h"
 #include "tests/win32/install_fixture.h"
 #include "tests/win32/link_target.h"
 #include "tests/win32/own_desktop.h"
@@ -287,6 +289,145 @@ TEST_F(CodePageInstallTest, FileAndLinkNamesAreReadFromCodePage932) {
       EXPECT_TRUE(FolderNames(target).empty());
       EXPECT_TRUE(FolderNames(Wide("desktop")).empty());
       DeleteFileW(source.c_str());
+    }
+  }
+}
+
+// ---- setup.ini as editors save it ---------------------------------------
+
+enum Encoding { CP932, UTF16LE_MARK, UTF16BE_MARK, UTF8_MARK, UTF8 };
+const struct {
+  Encoding encoding;
+  const char* name;
+} kEncodings[] = {{CP932, "code page 932"},
+                  {UTF16LE_MARK, "UTF-16LE with its mark"},
+                  {UTF16BE_MARK, "UTF-16BE with its mark"},
+                  {UTF8_MARK, "UTF-8 with its mark"},
+                  {UTF8, "UTF-8 without a mark"}};
+
+// The text as a file in the encoding; false when code page 932 cannot hold
+// it.
+bool InEncoding(const std::wstring& text, Encoding encoding, std::string* bytes) {
+  std::string body;
+  switch (encoding) {
+    case CP932:
+      return Encode(text, 932, bytes);
+    case UTF16LE_MARK:
+    case UTF16BE_MARK:
+      *bytes = encoding == UTF16LE_MARK ? "\xFF\xFE" : "\xFE\xFF";
+      for (wchar_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        *bytes += encoding == UTF16LE_MARK ? std::string{low, high} : std::string{high, low};
+      }
+      return true;
+    case UTF8_MARK:
+    case UTF8:
+      Encode(text, CP_UTF8, &body);
+      *bytes = (encoding == UTF8_MARK ? "\xEF\xBB\xBF" : "") + body;
+      return true;
+  }
+  return false;
+}
+
+// Each encoding of the package of Japanese names installs them under those
+// names, with its product name in the caption and its folder in the field,
+// whatever the system's code page. An entry's limit is 31 bytes of its code
+// page 932 form, however many bytes or units it takes in the file.
+TEST_F(CodePageInstallTest, EveryEncodingOfAJapaneseDescriptionInstalls) {
+  const std::wstring fits = std::wstring(15, L'表') + L"x";  // 31 bytes in 932, 46 in UTF-8
+  const std::wstring tooLong(16, L'表');                     // 32 bytes in 932, 16 units in UTF-16
+  const std::wstring ini =
+      L"[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=5\r\n1=ツール.exe\r\n"
+      L"2=説明書.txt\r\n3=ﾒﾓ.txt\r\n4=" +
+      fits + L"\r\n5=" + tooLong +
+      L"\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n";
+  const std::vector<std::wstring> names = {L"ツール.exe", L"説明書.txt", L"ﾒﾓ.txt", fits};
+  for (const auto& e : kEncodings) {
+    SCOPED_TRACE(e.name);
+    std::string bytes;
+    ASSERT_TRUE(InEncoding(ini, e.encoding, &bytes));
+    Describe(bytes);
+    for (const std::wstring& name : names) WriteWide(Wide("package") + L"\\" + name, "payload");
+    services.failures.clear();
+    HWND dialog = OpenDialog();
+    wchar_t caption[256] = {};
+    GetWindowTextW(dialog, caption, 256);
+    EXPECT_EQ(std::wstring(caption), L"ツール - brannick installer");
+    EXPECT_EQ(FieldText(), L".\\ソフト");
+    EXPECT_FALSE(RunInstall(dialog, services));
+    EXPECT_NE(services.failures.find(std::string("\r\n") + texts::kFailedEntryTooLong + "：FILES 5"), std::string::npos)
+        << services.failures;
+    const std::wstring installed = Wide("package") + L"\\ソフト";
+    std::vector<std::wstring> expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(installed), expected);
+    EXPECT_EQ(ReadWholeFile(installed + L"\\ツール.exe"), "payload");
+    EXPECT_EQ(LinkTarget(Wide("desktop") + L"\\ツール.lnk"), installed + L"\\ツール.exe");
+    EXPECT_EQ(LinkTarget(services.startup + L"\\ツール.lnk"), installed + L"\\ツール.exe");
+    DeleteFileW((Wide("desktop") + L"\\ツール.lnk").c_str());
+    DeleteFileW((services.startup + L"\\ツール.lnk").c_str());
+    RemoveTree(installed);
+  }
+}
+
+// A character code page 932 has no form for refuses its entry, named by its
+// line, in every encoding that can hold it; the other entries install.
+TEST_F(CodePageInstallTest, AnEntryCodePage932CannotHoldIsRefused) {
+  const std::wstring ini =
+      L"[FILES]\r\nCount=2\r\n1=Ren\u00E9e.txt\r\n2=ツール.exe\r\n[DESKTOP]\r\nCount=1\r\n1=C:\u00A5x.exe\r\n";
+  int run = 0;
+  for (const auto& e : kEncodings) {
+    std::string bytes;
+    if (!InEncoding(ini, e.encoding, &bytes)) continue;
+    SCOPED_TRACE(e.name);
+    Describe(bytes);
+    WriteWide(Wide("package") + L"\\Ren\u00E9e.txt", "payload");
+    WriteWide(Wide("package") + L"\\ツール.exe", "payload");
+    services.failures.clear();
+    HWND dialog = OpenDialog();
+    const std::wstring target = Wide("target" + std::to_string(run++));
+    SetFieldText(target);
+    EXPECT_FALSE(RunInstall(dialog, services));
+    for (const char* subject : {"FILES 1", "DESKTOP 1"})
+      EXPECT_NE(services.failures.find(std::string("\r\n") + texts::kFailedEntryNoForm + "：" + subject),
+                std::string::npos)
+          << services.failures;
+    EXPECT_EQ(FolderNames(target), std::vector<std::wstring>{L"ツール.exe"});
+    EXPECT_TRUE(Exists(Wide("package") + L"\\Ren\u00E9e.txt")) << "the file stays where it was";
+    EXPECT_TRUE(FolderNames(Wide("desktop")).empty());
+  }
+  EXPECT_EQ(run, 4) << "every encoding but code page 932 holds the names";
+}
+
+// Every row of the reader's table whose file is code page 932 text, saved in
+// each other encoding, reads as its bytes did.
+TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirCodePage932Bytes) {
+  TempFolder folder;
+  const std::wstring path = Decode(folder.File("setup.ini"), CP_ACP);
+  for (const ProfileTextRow& row : kProfileTextRows) {
+    const std::string file = row.file.text();
+    const int units =
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, file.data(), static_cast<int>(file.size()), NULL, 0);
+    if (units <= 0 && !file.empty()) continue;  // no code page 932 text
+    std::wstring text(units, L'\0');
+    MultiByteToWideChar(932, 0, file.data(), static_cast<int>(file.size()), &text[0], units);
+    std::string back;
+    // A duplicated code comes back as its other form: not this row's bytes.
+    if (!Encode(text + L"x", 932, &back) || back != file + "x") continue;
+    for (const auto& e : kEncodings) {
+      SCOPED_TRACE(std::string(row.name) + ", " + e.name);
+      std::string bytes;
+      ASSERT_TRUE(InEncoding(text, e.encoding, &bytes));
+      WriteWide(path, bytes);
+      const DescriptionFile description(reinterpret_cast<const char16_t*>(path.c_str()));
+      ASSERT_TRUE(description.IsRead());
+      std::string value(row.size + 1, '#');
+      EXPECT_EQ(description.ReadText(row.section, row.key, &value[0], row.size), row.result);
+      EXPECT_EQ(value[row.size], '#');
+      if (row.result == install::PROFILE_FOUND) {
+        EXPECT_EQ(std::string(value.c_str()), row.value);
+      }
     }
   }
 }

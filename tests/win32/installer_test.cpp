@@ -27,6 +27,7 @@
 #include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/files.h"
+#include "winsvc/scoped.h"
 #include "winsvc/shell_link.h"
 
 namespace {
@@ -1033,6 +1034,100 @@ TEST_F(SilentSetupTest, BytesThatAreNoCharactersAreRefused) {
   EXPECT_EQ(services.refusals, std::vector<std::string>{refusal});
   EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
   EXPECT_FALSE(RunInstall(dialog, services));
+  EXPECT_FALSE(IsFolder(target));
+  EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+}
+
+// An entry that Count names but the file lacks is reported by its section
+// and number, in its own words, and nothing is made for it: read as the
+// empty name it would move nothing and write a ".lnk" aimed at the folder.
+// An entry that is there but too long has words of its own.
+TEST_F(SilentSetupTest, AMissingEntryIsReportedAndMakesNothing) {
+  const std::string tooLong(32, 'e');
+  const struct {
+    const char* name;
+    std::string files, desktop, startup;  // each section's lines after its name
+    std::string line;
+  } rows[] = {
+      {"files", "Count=2\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       std::string(texts::kFailedEntryMissing) + "：FILES 2"},
+      {"desktop", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n2=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       std::string(texts::kFailedEntryMissing) + "：DESKTOP 1"},
+      {"startup", "Count=1\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n1=tool.exe\r\n",
+       std::string(texts::kFailedEntryMissing) + "：STARTUP 2"},
+      {"a key without a value", "Count=2\r\n1=tool.exe\r\n2\r\n", "Count=1\r\n1=tool.exe\r\n",
+       "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryMissing) + "：FILES 2"},
+      {"too long, not missing", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n1=tool.exe\r\n2=" + tooLong + "\r\n",
+       "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryTooLong) + "：DESKTOP 2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Describe("[APP]\r\nDefaultPath=" + target + "\r\n[FILES]\r\n" + row.files + "[DESKTOP]\r\n" + row.desktop +
+             "[STARTUP]\r\n" + row.startup);
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
+    EXPECT_TRUE(HasLine(row.line)) << services.failures;
+    const std::string log = LogText(package + "\\setup.log");
+    EXPECT_NE(log.find("\r\n" + row.line + "\r\n"), std::string::npos) << log;
+    // The entries that are there install as ever; the missing one makes no
+    // link of its own, and no move leaves an empty name's trace.
+    EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+    EXPECT_EQ(FolderNames(target), std::vector<std::string>{"tool.exe"});
+    ASSERT_EQ(services.links.size(), 2u);
+    for (const auto& link : services.links) EXPECT_EQ(link.second, W(target) + L"\\tool.exe");
+    RemoveTree(target);
+    DeleteFileA("setup.log");
+  }
+}
+
+// The prefixes that pass by Windows' own reading of paths are refused as a
+// target, by /D= and by the field alike, before anything is made.
+TEST_F(SilentSetupTest, DeviceAndVerbatimPrefixesAreRefusedAsTargets) {
+  for (const std::string prefix : {"\\\\?\\", "\\\\.\\"}) {
+    SCOPED_TRACE(prefix);
+    const std::string chosen = prefix + target;
+    NewRowServices();
+    DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    EXPECT_EQ(Run(L"/S /D=" + WideFromSystem(chosen)), kSilentIncomplete);
+    EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetDevicePath) + "：" + chosen)) << services.failures;
+    HWND dialog = OpenDialog();
+    SetWindowTextA(Item(IDC_INSTALL_PATH), chosen.c_str());
+    EXPECT_FALSE(RunInstall(dialog, services));
+    EXPECT_TRUE(HasLine(std::string(texts::kFailedTargetDevicePath) + "：" + chosen)) << services.failures;
+    CloseDialog();
+    EXPECT_FALSE(IsFolder(target));
+    EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    EXPECT_TRUE(services.links.empty());
+    DeleteFileA("setup.log");
+  }
+}
+
+// A setup.ini that another program holds open is read as long as that
+// program shares reading; one that cannot be read is named with the
+// system's reason, not reported as missing.
+TEST_F(SilentSetupTest, ADescriptionHeldOpenIsReadOrNamedWithItsCause) {
+  DescribeFiles("Count=1\r\n1=tool.exe\r\n");
+  const std::string ini = folder.File("package\\setup.ini");
+  {
+    NewRowServices();
+    Package("tool.exe", "MZ tool");
+    const winsvc::ScopedHandle editor(CreateFileA(ini.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL));
+    ASSERT_TRUE(editor.IsValid());
+    EXPECT_EQ(Run(L"/S"), kSilentDone) << services.failures;
+    EXPECT_EQ(folder.Read("target\\tool.exe"), "MZ tool");
+    RemoveTree(target);
+  }
+  NewRowServices();
+  Package("tool.exe", "MZ tool");
+  const winsvc::ScopedHandle alone(CreateFileA(ini.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+  ASSERT_TRUE(alone.IsValid());
+  EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
+  EXPECT_TRUE(HasLine(std::string(texts::kFailedDescriptionUnreadable) + "：" + ini + Cause(ERROR_SHARING_VIOLATION)))
+      << services.failures;
+  EXPECT_EQ(services.failures.find(texts::kFailedNoDescription), std::string::npos);
   EXPECT_FALSE(IsFolder(target));
   EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
 }

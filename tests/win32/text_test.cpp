@@ -139,6 +139,41 @@ TEST(WideText, TextsAroundItsOwnRoomConvertWhole) {
 
 // A path typed into a field comes back as typed, or not at all: a cut one
 // would name another folder.
+// setup.ini's text in code page 932, whatever the system's: a character
+// without an exact form there (a best-fit stand-in would be another name, ¥
+// even a backslash) is the mark, which reads back as no character.
+TEST(ToTextBytesMarked, GivesEachCharacterItsFormOrTheMark) {
+  const std::string mark = winsvc::kNoFormMark;
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+  } rows[] = {
+      {"ascii", u"[APP]\r\n1=a.exe", "[APP]\r\n1=a.exe"},
+      {"zero kept", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+      {"japanese", u"\u30C4\u30FC\u30EB.exe", "\x83\x63\x81\x5B\x83\x8B.exe"},
+      {"half-width katakana", u"\uFF92\uFF93", "\xD2\xD3"},
+      {"ends in the byte of a backslash", u"\u8868", "\x95\x5C"},
+      {"no form", u"Ren\u00E9e", "Ren" + mark + "e"},
+      {"yen sign is no backslash", u"C:\u00A5x", "C:" + mark + "x"},
+      {"pair is one mark", u"a\U00020BB7b", "a" + mark + "b"},
+      {"lone surrogate",
+       u"a\xD842"
+       u"b",
+       "a" + mark + "b"},
+      {"lone surrogate last", u"a\xD842", "a" + mark},
+      {"replacement character", u"\uFFFD", mark},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out(2 * row.text.size() + 1, '#');
+    const size_t written = winsvc::ToTextBytesMarked(row.text.data(), row.text.size(), &out[0]);
+    EXPECT_EQ(out.substr(0, written), row.bytes);
+    EXPECT_EQ(out[2 * row.text.size()], '#');
+  }
+  EXPECT_FALSE(winsvc::WideText(("a" + mark + "b").c_str(), winsvc::kTextCodePage).complete());
+}
+
 TEST(WindowText, WideTextGoesAndComesBackWhole) {
   const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 200, 20, NULL, NULL, NULL, NULL);
   ASSERT_NE(edit, nullptr);
