@@ -1436,24 +1436,30 @@ TEST(SameFile, RecognisesOneFileByAnySpelling) {
   GetShortPathNameA(a.c_str(), shortName, sizeof shortName);
   const struct {
     std::string first, second;
-    bool same;
+    files::Sameness same;
   } cases[] = {
-      {a, a, true},
-      {a, folder.File("A.TXT"), true},
-      {a, folder.File("sub\\..\\a.txt"), true},
-      {a, folder.File(".\\a.txt"), true},
-      {a, shortName, true},
-      {a, folder.File("b.txt"), false},  // same bytes, another file
-      {a, folder.File("missing.txt"), false},
-      {folder.File("missing.txt"), folder.File("missing.txt"), false},
-      {folder.File("sub"), folder.File("SUB\\"), true},
+      {a, a, files::FILES_SAME},
+      {a, folder.File("A.TXT"), files::FILES_SAME},
+      {a, folder.File("sub\\..\\a.txt"), files::FILES_SAME},
+      {a, folder.File(".\\a.txt"), files::FILES_SAME},
+      {a, shortName, files::FILES_SAME},
+      {a, folder.File("b.txt"), files::FILES_DIFFERENT},  // same bytes, another file
+      // Nothing under a name is no other file.
+      {a, folder.File("missing.txt"), files::FILES_DIFFERENT},
+      {folder.File("missing.txt"), a, files::FILES_DIFFERENT},
+      {folder.File("missing.txt"), folder.File("missing.txt"), files::FILES_DIFFERENT},
+      {a, folder.File("no-folder\\a.txt"), files::FILES_DIFFERENT},
+      // A name that cannot be opened may still be the file.
+      {a, folder.File("a.txt:<>"), files::FILES_UNKNOWN},
+      {folder.File("sub"), folder.File("SUB\\"), files::FILES_SAME},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(winsvc::IsSameFile(W(c.first).c_str(), W(c.second).c_str()), c.same) << c.second;
+    EXPECT_EQ(winsvc::CompareFiles(W(c.first).c_str(), W(c.second).c_str()), c.same) << c.second;
 
   HANDLE held = CreateFileA(a.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(winsvc::IsSameFile(W(a).c_str(), W(folder.File("A.txt")).c_str())) << "a file held open is still known";
+  EXPECT_EQ(winsvc::CompareFiles(W(a).c_str(), W(folder.File("A.txt")).c_str()), files::FILES_SAME)
+      << "a file held open is still known";
   CloseHandle(held);
 }
 
