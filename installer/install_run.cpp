@@ -367,19 +367,34 @@ void Run::Perform() {
   progress_.Complete();
 }
 
-// The dialog's status label and progress bar.
+// The dialog's status label and progress bar. The run dispatches no
+// messages, so each control paints at once what it is given: a static
+// control on every WM_SETTEXT, the bar on every step. A text shown already
+// and a step of 0 would cost that paint and show nothing new, once for every
+// file.
 class DialogProgress : public InstallProgress {
  public:
   explicit DialogProgress(HWND dialog)
       : status_(GetDlgItem(dialog, IDC_STATUS)), bar_(GetDlgItem(dialog, IDC_PROGRESS)) {}
-  void Status(const char* text) override { winsvc::ShowText(status_, text); }
-  void SetStep(int step) override { SendMessageW(bar_, PBM_SETSTEP, step, 0); }
-  void Step() override { SendMessageW(bar_, PBM_STEPIT, 0, 0); }
+  void Status(const char* text) override {
+    if (text == shown_) return;
+    shown_ = text;
+    winsvc::ShowText(status_, text);
+  }
+  void SetStep(int step) override {
+    step_ = step;
+    SendMessageW(bar_, PBM_SETSTEP, step, 0);
+  }
+  void Step() override {
+    if (step_ != 0) SendMessageW(bar_, PBM_STEPIT, 0, 0);
+  }
   void Complete() override { SendMessageW(bar_, PBM_SETPOS, 100, 0); }
 
  private:
   HWND status_;
   HWND bar_;
+  const char* shown_ = nullptr;  // one of the texts, each of which lives in one place
+  int step_ = 0;
 };
 
 bool Checked(HWND dialog, int id) { return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }

@@ -2,7 +2,9 @@
 // move a package's files durably. For each of COUNT files named as the
 // benchmark names them, in the current directory: a copy under a temporary
 // name in the target folder, flushed to the disk, renamed over the target's
-// file, and the source deleted. Nothing is checked, read or reported.
+// file, and the source deleted. Nothing is checked, read or reported, except
+// on standard output the milliseconds the moves took, for the comparison
+// with the dialog's run, which starts when its program is long running.
 //   reference_install.exe TARGET-FOLDER COUNT
 #include <windows.h>
 #include <shellapi.h>
@@ -37,6 +39,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wchar_t temporary[MAX_PATH];
   wsprintfW(temporary, L"%s~mv0000", target);
   int failed = 0;
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
   for (int n = 1; n <= count; ++n) {
     wchar_t source[MAX_PATH];
     wchar_t destination[MAX_PATH];
@@ -44,5 +49,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     FormName(target, n, destination);
     if (!MoveDurably(source, temporary, destination)) ++failed;
   }
+  QueryPerformanceCounter(&end);
+  const unsigned microseconds = static_cast<unsigned>((end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart);
+  char line[32];
+  const DWORD length = wsprintfA(line, "%u.%03u\n", microseconds / 1000, microseconds % 1000);
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, length, &written, NULL);
   return failed == 0 ? 0 : 1;
 }

@@ -183,6 +183,8 @@ TEST(WindowsFolder, NoLogIsWrittenAndNothingSweptThere) {
     ASSERT_NE(planted, INVALID_HANDLE_VALUE);
     CloseHandle(planted);
     DeleteFileW(temporaryLog.c_str());
+    // One an earlier failing run of this test left in its prefix.
+    DeleteFileW((start + L"\\setup.log").c_str());
     ASSERT_TRUE(SetCurrentDirectoryW(start.c_str()));
     const bool logged = InstallServices::Real().LogSuccess();
     SetCurrentDirectoryW(saved);

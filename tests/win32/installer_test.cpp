@@ -284,8 +284,8 @@ TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
   SetBox(IDC_STARTUP_LINK, true);
   ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
   const std::vector<Phase> expected = {{texts::kStatusPreparing, 0, 1},
-                                       {texts::kStatusFolders, 0, 21},
-                                       {texts::kStatusFiles, 63, 3},
+                                       {texts::kStatusFolders, 0, 1},
+                                       {texts::kStatusFiles, 63, 1},
                                        {texts::kStatusDesktop, 72, 1},
                                        {texts::kStatusStartup, 75, 1}};
   EXPECT_EQ(RunPhases(), expected);
