@@ -381,15 +381,9 @@ print_sizes_and_imports() {
   done
 }
 
+cpu_ratio_so_far() { echo "  CPU ratio so far: $(ratio_summary morvalen-beside reference-beside 4 | cut -d' ' -f1,2)"; }
 : >"$work/runs"
-rounds=0
-while [ "$rounds" -lt "$max_rounds" ]; do
-  rounds=$((rounds + 1))
-  echo "round $rounds (at least $min_rounds, at most $max_rounds)" >&2
-  run_round "$rounds"
-  echo "  CPU ratio so far: $(ratio_summary morvalen-beside reference-beside 4 | cut -d' ' -f1,2)" >&2
-  [ "$rounds" -ge "$min_rounds" ] && cpu_ratio_precise && break
-done
+run_rounds cpu_ratio_precise cpu_ratio_so_far
 
 echo
 print_windows

@@ -12,21 +12,21 @@
 # both pay a program's start. The dialog's run is timed from the click until
 # its box shows, against the reference's own time for its moves, which it
 # prints: a dialog's program has long started when its button is clicked.
-# Rounds go on until every ratio is known to within 5 %, at least 8 and at
-# most MAX-ROUNDS (default 30). Reports the medians, each N's median ratio
+# Rounds go on until the ratios with the most files (those the targets are
+# set on) are known to within 5 %, at least 8 and at most MAX-ROUNDS
+# (default 40). Reports the medians, each N's median ratio
 # with the spread of its distribution-free 95 % range, and the targets; it
 # does not fail on a figure, only when a run does not install the package.
 #   bench/install.sh BUILD-FOLDER [MAX-ROUNDS [COUNTS]]
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
-max_rounds=${2:-30}
+max_rounds=${2:-40}
 counts=${3:-"10 100 999"}
 min_rounds=$((max_rounds < 8 ? max_rounds : 8))
 precision=5
 silent_target=1.2
 dialog_target=1.3
-target_count=999
 . "$here/../scripts/lib/wine.sh"
 . "$here/stats.sh"
 
@@ -138,17 +138,16 @@ ratios() {  # ratios N MODE REFERENCE-MODE: each round's ratio
        <(awk -v n="$1" -v m="$3" '$2 == n && $3 == m { print $1, $4 }' "$work/runs" | sort -k1,1) |
     awk '$3 > 0 { print $2 / $3 }'
 }
-pairs() { echo "silent reference dialog reference-own"; }
-all_precise() {
-  local n mode reference_mode ratio spread rest
-  for n in $counts; do
-    set -- $(pairs)
-    while [ $# -gt 0 ]; do
-      mode=$1 reference_mode=$2
-      shift 2
-      read -r ratio spread rest < <(ratios "$n" "$mode" "$reference_mode" | ratio_line)
-      within_spread "$spread" "$precision" || return 1
-    done
+# The ratios the targets are set on, those of the largest package, known to
+# within the precision. The smaller packages' ratios are shown with their
+# spread: a few files' moves take a few ms against a program's start or a
+# dialog's painting, and their ratios settle far more slowly.
+targets_precise() {
+  local n=${counts##* } mode reference_mode ratio spread rest
+  for mode in silent:reference dialog:reference-own; do
+    reference_mode=${mode#*:} mode=${mode%:*}
+    read -r ratio spread rest < <(ratios "$n" "$mode" "$reference_mode" | ratio_line)
+    within_spread "$spread" "$precision" || return 1
   done
 }
 
@@ -158,13 +157,7 @@ for n in $counts; do make_template "$n"; done
 : >"$work/runs"
 run_round 0
 : >"$work/runs"
-rounds=0
-while [ "$rounds" -lt "$max_rounds" ]; do
-  rounds=$((rounds + 1))
-  echo "round $rounds (at least $min_rounds, at most $max_rounds)" >&2
-  run_round "$rounds"
-  [ "$rounds" -ge "$min_rounds" ] && all_precise && break
-done
+run_rounds targets_precise
 
 format='%-26s %6s %10s %10s %7s %7s %13s %6s  %-12s %s\n'
 row() {  # row LABEL N MODE REFERENCE-MODE TARGET|-
@@ -179,7 +172,7 @@ echo "Runs, ms (round files mode ms):"
 awk '{ printf "  %5s %5s %-14s %10s\n", $1, $2, $3, $4 }' "$work/runs"
 echo
 printf "$format" "figure (median of $rounds rounds)" files setup.exe reference ratio spread "95% range" IQR target verdict
-target_of() { [ "$n" = "$target_count" ] && echo "$1" || echo -; }
+target_of() { [ "$n" = "${counts##* }" ] && echo "$1" || echo -; }
 for n in $counts; do
   row "setup.exe /S, whole run" "$n" silent reference "$(target_of "$silent_target")"
   row "the dialog's run" "$n" dialog reference-own "$(target_of "$dialog_target")"
@@ -189,5 +182,5 @@ echo "to its completion box, against the reference's own time for its moves. rat
 echo "the rounds' own ratios; 95% range: where that median lies at 95 % confidence, whatever the"
 echo "rounds' distribution; spread: how far that range reaches from the ratio; IQR: the"
 echo "interquartile range of the rounds' ratios over their median."
-if all_precise; then echo "Every ratio is known to within $precision % after $rounds rounds."
-else echo "Some ratio is NOT known to within $precision % after $rounds rounds: the machine is noisy, or too few rounds."; fi
+if targets_precise; then echo "The ratios with ${counts##* } files are known to within $precision % after $rounds rounds."
+else echo "The ratios with ${counts##* } files are NOT known to within $precision % after $rounds rounds: the machine is noisy, or too few rounds."; fi

@@ -34,3 +34,17 @@ ratio_line() {
 # within_spread SPREAD PERCENT: the spread ("+-3.2%") is known and below it.
 within_spread() { [ "$1" != - ] && awk -v s="${1#+-}" -v p="$2" 'BEGIN { exit !(s + 0 < p) }'; }
 within() { awk -v r="$1" -v t="$2" 'BEGIN { exit !(r != "-" && r <= t) }' && echo meets || echo MISSES; }
+
+# run_rounds PRECISE [PROGRESS]: run_round 1, 2, ... until the command
+# PRECISE succeeds after min_rounds, or max_rounds were run; rounds is then
+# their number. PROGRESS, when given, reports after each round.
+run_rounds() {
+  rounds=0
+  while [ "$rounds" -lt "$max_rounds" ]; do
+    rounds=$((rounds + 1))
+    echo "round $rounds (at least $min_rounds, at most $max_rounds)" >&2
+    run_round "$rounds"
+    [ -z "${2:-}" ] || "$2" >&2
+    [ "$rounds" -ge "$min_rounds" ] && "$1" && break
+  done
+}

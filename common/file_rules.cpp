@@ -22,7 +22,8 @@ bool IsZero(const uint8_t (&id)[16]) {
 
 void FormTemporaryName(uint32_t unique, char16_t (&name)[kTemporaryNameLength + 1]) {
   memcpy(name, kTemporaryPrefix, kTemporaryPrefixLength * sizeof *name);
-  for (size_t i = kTemporaryNameLength; i > kTemporaryPrefixLength; --i, unique >>= 4) name[i - 1] = kDigits[unique & 0xF];
+  for (size_t i = kTemporaryNameLength; i > kTemporaryPrefixLength; --i, unique >>= 4)
+    name[i - 1] = kDigits[unique & 0xF];
   name[kTemporaryNameLength] = u'\0';
 }
 

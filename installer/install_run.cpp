@@ -194,8 +194,8 @@ bool Run::PassesThroughLink(const char16_t* entry) {
   const size_t parts = install::EntryPartEnds(entry, ends);
   // The entry's folders, up to the start of its last part.
   const size_t foldersLength = parts > 1 ? ends[parts - 2] : 0;
-  const bool foldersPassed = Utf16Length(passedFolders_) == foldersLength &&
-                             memcmp(passedFolders_, entry, foldersLength * sizeof *entry) == 0;
+  const bool foldersPassed =
+      Utf16Length(passedFolders_) == foldersLength && memcmp(passedFolders_, entry, foldersLength * sizeof *entry) == 0;
   for (size_t i = foldersPassed && parts > 0 ? parts - 1 : 0; i < parts; ++i) {
     char16_t part[install::kEntrySize] = {};
     memcpy(part, entry, ends[i] * sizeof *part);

@@ -38,22 +38,10 @@ TEST(TemporaryName, IsKnownByExactlyItsForm) {
     Text name;
     bool ours;
   } cases[] = {
-      {u"~mv0000", true},
-      {u"~mv09AF", true},
-      {u"~mv", false},
-      {u"~mv00", false},
-      {u"~mv000", false},
-      {u"~mv00000", false},
-      {u"~mv0000.exe", false},
-      {u"~mv0000~", false},
-      {u"~mvbeef", false},
-      {u"~MV0000", false},
-      {u"~mv00G0", false},
-      {u"~mv 000", false},
-      {u"~mw0000", false},
-      {u"x~mv0000", false},
-      {u"~MV000~1", false},
-      {u"~mv\uFF10000", false},
+      {u"~mv0000", true},  {u"~mv09AF", true},   {u"~mv", false},         {u"~mv00", false},
+      {u"~mv000", false},  {u"~mv00000", false}, {u"~mv0000.exe", false}, {u"~mv0000~", false},
+      {u"~mvbeef", false}, {u"~MV0000", false},  {u"~mv00G0", false},     {u"~mv 000", false},
+      {u"~mw0000", false}, {u"x~mv0000", false}, {u"~MV000~1", false},    {u"~mv\uFF10000", false},
       {u"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(files::IsTemporaryName(c.name.c_str()), c.ours) << c.name.size();
@@ -143,7 +131,8 @@ TEST(FolderContainment, WholePartsInEitherCase) {
       {u"C:\\\uFF37indows", u"C:\\Windows", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(files::IsAtOrBelow(c.path.c_str(), c.folder.c_str()), c.inside) << c.path.size() << " " << c.folder.size();
+    EXPECT_EQ(files::IsAtOrBelow(c.path.c_str(), c.folder.c_str()), c.inside)
+        << c.path.size() << " " << c.folder.size();
 }
 
 }  // namespace
