@@ -27,6 +27,7 @@ min_rounds=$((max_rounds < 8 ? max_rounds : 8))
 precision=5
 silent_target=1.2
 dialog_target=1.3
+target_files=999  # the package the targets are set on
 . "$here/../scripts/lib/wine.sh"
 . "$here/stats.sh"
 
@@ -172,7 +173,7 @@ echo "Runs, ms (round files mode ms):"
 awk '{ printf "  %5s %5s %-14s %10s\n", $1, $2, $3, $4 }' "$work/runs"
 echo
 printf "$format" "figure (median of $rounds rounds)" files setup.exe reference ratio spread "95% range" IQR target verdict
-target_of() { [ "$n" = "${counts##* }" ] && echo "$1" || echo -; }
+target_of() { [ "$n" = "$target_files" ] && echo "$1" || echo -; }
 for n in $counts; do
   row "setup.exe /S, whole run" "$n" silent reference "$(target_of "$silent_target")"
   row "the dialog's run" "$n" dialog reference-own "$(target_of "$dialog_target")"

@@ -22,7 +22,7 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 const wchar_t kScannerFile[] = L"MORVALEN_SCANNER_FILE";
 const wchar_t kScannerSharing[] = L"MORVALEN_SCANNER_SHARING";
 const wchar_t kScannerReady[] = L"MORVALEN_SCANNER_READY";
-const DWORD kScannerHoldMilliseconds = 120;
+const DWORD kScannerHoldMilliseconds = 60;
 
 std::wstring Environment(const wchar_t* name) {
   wchar_t value[MAX_PATH] = {};
