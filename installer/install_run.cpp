@@ -393,7 +393,7 @@ class DialogProgress : public InstallProgress {
  private:
   HWND status_;
   HWND bar_;
-  const char* shown_ = nullptr;  // one of the texts, each of which lives in one place
+  const char* shown_ = nullptr;  // the run passes each text as its one constant
   int step_ = 0;
 };
 
