@@ -245,8 +245,10 @@ bool IsInUse(const wchar_t* path) {
 namespace {
 
 // FILE_INFO_BY_HANDLE_CLASS's FileIdInfo and its FILE_ID_INFO, which the
-// headers of the oldest system we run on do not have; Windows 8 and later
-// answer it, older ones refuse the class.
+// headers of the oldest system we run on do not have. Windows 8 and Server
+// 2012 answer it; older ones refuse the class. The documentation of
+// BY_HANDLE_FILE_INFORMATION: the 64-bit index is not guaranteed unique on
+// ReFS, whose files the 128-bit id tells apart.
 const int kFileIdInfo = 18;
 struct FileIdInfo {
   ULONGLONG volumeSerialNumber;
