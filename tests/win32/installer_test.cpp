@@ -642,6 +642,42 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) 
   }
 }
 
+// The folders on an entry's way are asked once for the entries of one
+// folder; each entry's own file is still asked, in the package and at the
+// destination.
+TEST_F(GuardedMoveTest, EachFileOfAFolderAlreadyAskedIsStillAskedItself) {
+  CreateDirectoryA(outside.c_str(), NULL);
+  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
+  RemoveTree(folder.File("probe"));
+  const std::string inPackage = package + "\\Tool";
+  const struct {
+    const char* name;
+    std::string files;
+    std::string linked;  // made a folder link, within the target in the package
+    std::string refused;
+  } rows[] = {
+      {"a flat package", "1=a.txt\r\n2=tool.exe\r\n", "tool.exe", "tool.exe"},
+      {"one folder", "1=sub\\a.txt\r\n2=sub\\tool.exe\r\n", "sub\\tool.exe", "sub\\tool.exe"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + inPackage + "\r\n[FILES]\r\nCount=2\r\n" + row.files);
+    SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
+    for (const char* name : {"a.txt", "tool.exe", "sub\\a.txt", "sub\\tool.exe"}) Package(name, "ours");
+    SHCreateDirectoryExA(NULL, (inPackage + "\\sub").c_str(), NULL);
+    ASSERT_TRUE(MakeLink(inPackage + "\\" + row.linked, outside, true));
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    EXPECT_TRUE(HasLine(std::string(texts::kFailedFileInLink) + "：" + row.refused)) << services.failures;
+    EXPECT_TRUE(SortedNames(outside).empty());
+    EXPECT_EQ(folder.Read("package\\" + row.refused), "ours");
+
+    RemoveTree(inPackage);
+    RemoveTree(folder.File("package\\sub"));
+  }
+}
+
 // A target the user chose outside the package is theirs: a junction or a
 // mounted volume on the way there is followed as Explorer follows it.
 TEST_F(GuardedMoveTest, ATargetOutsideThePackageIsFollowedThroughLinks) {
