@@ -547,12 +547,21 @@ class GuardedMoveTest : public InstallerTest {
  protected:
   const std::string target = folder.File("target");
   const std::string outside = folder.File("outside");
+  const std::string inPackage = package + "\\Tool";  // a target inside the package
 
   void DescribeFiles(const std::string& files) {
     Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target + "\r\n[FILES]\r\n" + files +
              "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
   }
   bool HasLine(const std::string& line) { return services.failures.find("\r\n" + line) != std::string::npos; }
+  // With the outside folder made, whether this system lets the test make a
+  // link to it.
+  bool CanMakeLinks() {
+    CreateDirectoryA(outside.c_str(), NULL);
+    const bool made = MakeLink(folder.File("probe"), outside, true);
+    RemoveTree(folder.File("probe"));
+    return made;
+  }
   // A row's stand-ins anew. The guard is about files, so no row writes a
   // real shortcut.
   void NewRowServices() {
@@ -565,10 +574,7 @@ class GuardedMoveTest : public InstallerTest {
 // copy would take an outside file, a deletion would remove it, and a
 // target would send every file elsewhere.
 TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) {
-  CreateDirectoryA(outside.c_str(), NULL);
-  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
-  RemoveTree(folder.File("probe"));
-  const std::string inPackage = package + "\\Tool";
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
 
   const struct {
     const char* name;
@@ -646,10 +652,7 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) 
 // folder; each entry's own file is still asked, in the package and at the
 // destination.
 TEST_F(GuardedMoveTest, EachFileOfAFolderAlreadyAskedIsStillAskedItself) {
-  CreateDirectoryA(outside.c_str(), NULL);
-  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
-  RemoveTree(folder.File("probe"));
-  const std::string inPackage = package + "\\Tool";
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
   const struct {
     const char* name;
     std::string files;
@@ -681,9 +684,7 @@ TEST_F(GuardedMoveTest, EachFileOfAFolderAlreadyAskedIsStillAskedItself) {
 // A target the user chose outside the package is theirs: a junction or a
 // mounted volume on the way there is followed as Explorer follows it.
 TEST_F(GuardedMoveTest, ATargetOutsideThePackageIsFollowedThroughLinks) {
-  CreateDirectoryA(outside.c_str(), NULL);
-  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
-  RemoveTree(folder.File("probe"));
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
   const struct {
     const char* name;
     std::string rowTarget;
