@@ -29,6 +29,7 @@ min_rounds=$((max_rounds < 10 ? max_rounds : 10))
 precision=5
 . "$here/../scripts/lib/wine.sh"
 . "$here/limits.sh"
+. "$here/stats.sh"
 
 work=$(mktemp -d /tmp/morvalen-bench.XXXXXX)
 trap 'exec 7>&-; wine_session_stop; rm -rf "$work"' EXIT
@@ -233,23 +234,6 @@ run_side_by_side() {
 
 # column NAME COLUMN: one run's figure a line, by round.
 column() { awk -v n="$1" -v c="$2" '$2 == n && $c != "-" { print $1, $c }' "$work/runs" | sort -n | cut -d' ' -f2; }
-# stdin: values, one a line; prints "median iqr low high". iqr is the
-# interquartile range (quartiles by linear interpolation) over the median,
-# in per cent. low and high bound the median at 95 % or more whatever the
-# values' distribution (order statistics of the binomial): "-" for fewer
-# than 6 values.
-summary() {
-  sort -g | awk '{ v[NR] = $1 }
-    function q(p,  h, i) { h = (NR - 1) * p + 1; i = int(h); return i >= NR ? v[NR] : v[i] + (h - i) * (v[i + 1] - v[i]) }
-    END {
-      if (NR == 0) { print "- - - -"; exit }
-      m = q(0.5); iqr = m > 0 ? (q(0.75) - q(0.25)) / m * 100 : "-"
-      k = 0; term = 0.5 ^ NR; tail = 0
-      for (i = 0; i < NR; i++) { tail += term; if (tail > 0.025) break; k = i + 1; term *= (NR - i) / (i + 1) }
-      if (k == 0) print m, iqr, "-", "-"; else print m, iqr, v[k], v[NR - k + 1]
-    }'
-}
-median() { summary | cut -d' ' -f1; }
 # paired NAME-A NAME-B COLUMN OP: "round figure" a line, A's figure over (OP
 # /) or less (OP -) B's, from the two runs of each round.
 paired() {
@@ -261,19 +245,11 @@ paired() {
 # The ratio is the median of the rounds' own ratios, so that drift across
 # rounds cancels within each; the spread is how far the median's 95 %
 # interval reaches from it, the farther side, in per cent.
-ratio_summary() {
-  paired "$1" "$2" "$3" / | cut -d' ' -f2 | summary |
-    awk '$1 == "-" || $1 == 0 { print "- - - -"; next }
-      { iqr = sprintf("%.1f%%", $2)
-        if ($3 == "-") { print sprintf("%.3f", $1), "-", iqr, "-"; next }
-        far = $4 - $1 > $1 - $3 ? $4 - $1 : $1 - $3
-        printf "%.3f +-%.1f%% %s %.3f-%.3f\n", $1, far / $1 * 100, iqr, $3, $4 }'
-}
-within() { awk -v r="$1" -v t="$2" 'BEGIN { exit !(r != "-" && r <= t) }' && echo meets || echo MISSES; }
+ratio_summary() { paired "$1" "$2" "$3" / | cut -d' ' -f2 | ratio_line; }
 cpu_ratio_precise() {
   local ratio spread rest
   read -r ratio spread rest < <(ratio_summary morvalen-beside reference-beside 4)
-  [ "$spread" != - ] && awk -v s="${spread#+-}" -v p="$precision" 'BEGIN { exit !(s + 0 < p) }'
+  within_spread "$spread" "$precision"
 }
 
 run_round() {  # run_round ROUND: the order alone and the order of starting side by side swap every round
@@ -326,12 +302,7 @@ whole() {
 # The whole cost's ratio, from each round's two runs alone: "ratio spread iqr interval".
 whole_ratio_summary() {
   join <(whole morvalen | sort -k1,1) <(whole reference | sort -k1,1) |
-    awk '$3 > 0 { print $2 / $3 }' | summary |
-    awk '$1 == "-" || $1 == 0 { print "- - - -"; next }
-      { iqr = sprintf("%.1f%%", $2)
-        if ($3 == "-") { print sprintf("%.3f", $1), "-", iqr, "-"; next }
-        far = $4 - $1 > $1 - $3 ? $4 - $1 : $1 - $3
-        printf "%.3f +-%.1f%% %s %.3f-%.3f\n", $1, far / $1 * 100, iqr, $3, $4 }'
+    awk '$3 > 0 { print $2 / $3 }' | ratio_line
 }
 whole_row() {
   local m r q spread iqr interval
@@ -410,15 +381,9 @@ print_sizes_and_imports() {
   done
 }
 
+cpu_ratio_so_far() { echo "  CPU ratio so far: $(ratio_summary morvalen-beside reference-beside 4 | cut -d' ' -f1,2)"; }
 : >"$work/runs"
-rounds=0
-while [ "$rounds" -lt "$max_rounds" ]; do
-  rounds=$((rounds + 1))
-  echo "round $rounds (at least $min_rounds, at most $max_rounds)" >&2
-  run_round "$rounds"
-  echo "  CPU ratio so far: $(ratio_summary morvalen-beside reference-beside 4 | cut -d' ' -f1,2)" >&2
-  [ "$rounds" -ge "$min_rounds" ] && cpu_ratio_precise && break
-done
+run_rounds cpu_ratio_precise cpu_ratio_so_far
 
 echo
 print_windows

@@ -2,7 +2,7 @@
 # the test command, which checks the deterministic ones.
 
 MORVALEN_EXE_LIMIT=$((64 * 1024))
-SETUP_EXE_LIMIT=57344
+SETUP_EXE_LIMIT=$((56 * 1024))
 # DLLs that every Windows installation carries: a program that imports only
 # these needs nothing installed beside it (no C++ runtime, no framework DLL).
 WINDOWS_DLLS="kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll comctl32.dll comdlg32.dll ole32.dll oleaut32.dll shlwapi.dll msvcrt.dll version.dll"

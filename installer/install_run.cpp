@@ -54,7 +54,11 @@ class Run {
   // a target inside the package, its destination or a folder on the way
   // there: moving through it could reach, or delete, any file.
   bool PassesThroughLink(const char16_t* entry);
+  // Once for each folder the files go to, rather than for every file: the
+  // left temporaries there go, and whether it is the source's own folder.
+  void EnterFolder(const char16_t* source, const char16_t* destination);
   void MoveEntry(int n);
+  void PlaceFile(const char16_t* entry, const char16_t* source, const char16_t* destination);
   void ReportNotMoved(const char16_t* entry, const char16_t* destination, DWORD error);
   void MakeShortcut(const char* section, int csidl, int n);
   void AddWithCause(install::FailureKind kind, const char16_t* subject, DWORD error);
@@ -66,6 +70,13 @@ class Run {
   install::FailureReport& report_;
   install::TargetPath target_;
   bool targetInPackage_ = false;  // found by TargetIsLink
+  // The folders of the entry moved last: the one whose folders on the way
+  // passed the link test, in the package's spelling, and the destination's
+  // folder entered, with whether it is the source's. Entries come folder by
+  // folder, and each folder is asked once.
+  char16_t passedFolders_[install::kEntrySize] = {};
+  char16_t enteredFolder_[kPathSize] = {};
+  files::Sameness sameFolder_ = files::FILES_UNKNOWN;
 };
 
 void Run::AddWithCause(install::FailureKind kind, const char16_t* subject, DWORD error) {
@@ -195,7 +206,10 @@ bool Run::LinkOnTheWayInPackage() {
     // By identity, not by spelling: the package is its folder however the
     // target names it.
     if (!targetInPackage_) {
-      targetInPackage_ = services_.IsSameFile(folder, choices_.package.folder[0] ? choices_.package.folder : u".");
+      // A folder the ids cannot tell apart from the package's is taken as
+      // inside: the stricter rule.
+      targetInPackage_ = services_.CompareFiles(folder, choices_.package.folder[0] ? choices_.package.folder : u".") !=
+                         files::FILES_DIFFERENT;
     } else if (services_.IsLink(folder)) {
       return true;
     }
@@ -206,7 +220,11 @@ bool Run::LinkOnTheWayInPackage() {
 bool Run::PassesThroughLink(const char16_t* entry) {
   size_t ends[install::kEntrySize];
   const size_t parts = install::EntryPartEnds(entry, ends);
-  for (size_t i = 0; i < parts; ++i) {
+  // The entry's folders, up to the start of its last part.
+  const size_t foldersLength = parts > 1 ? ends[parts - 2] : 0;
+  const bool foldersPassed =
+      Utf16Length(passedFolders_) == foldersLength && memcmp(passedFolders_, entry, foldersLength * sizeof *entry) == 0;
+  for (size_t i = foldersPassed && parts > 0 ? parts - 1 : 0; i < parts; ++i) {
     char16_t part[install::kEntrySize] = {};
     memcpy(part, entry, ends[i] * sizeof *part);
     char16_t source[kPathSize];
@@ -216,7 +234,29 @@ bool Run::PassesThroughLink(const char16_t* entry) {
     if (services_.IsLink(source)) return true;
     if (targetInPackage_ && services_.IsLink(destination)) return true;
   }
+  memset(passedFolders_, 0, sizeof passedFolders_);
+  memcpy(passedFolders_, entry, foldersLength * sizeof *entry);
   return false;
+}
+
+// The path's folder, up to its last separator; "." for a bare name.
+void FolderOf(const char16_t* path, char16_t (&folder)[kPathSize]) {
+  memset(folder, 0, sizeof folder);
+  size_t length = Utf16Length(path);
+  while (length > 0 && path[length - 1] != u'\\' && path[length - 1] != u'/') --length;
+  memcpy(folder, path, length * sizeof *folder);
+  if (length == 0) folder[0] = u'.';
+}
+
+void Run::EnterFolder(const char16_t* source, const char16_t* destination) {
+  char16_t folder[kPathSize];
+  FolderOf(destination, folder);
+  if (memcmp(folder, enteredFolder_, sizeof folder) == 0) return;
+  memcpy(enteredFolder_, folder, sizeof folder);
+  char16_t sourceFolder[kPathSize];
+  FolderOf(source, sourceFolder);
+  sameFolder_ = services_.CompareFiles(folder, sourceFolder);
+  services_.RemoveLeftTemporaries(destination);
 }
 
 void Run::MoveEntry(int n) {
@@ -230,16 +270,32 @@ void Run::MoveEntry(int n) {
     report_.Add(install::FAILED_PATH_TOO_LONG, entry);
   } else if (PassesThroughLink(entry)) {
     report_.Add(install::FAILED_FILE_IN_LINK, entry);
-  } else if (services_.IsSameFile(source, destination)) {
-    // Installing into the folder setup runs from: a copy onto itself could
-    // empty the file, and the deletion would then lose it.
-    report_.Add(install::FAILED_FILE_SAME, entry);
-  } else if (const DWORD error = services_.ReplaceWithCopy(source, destination)) {
-    ReportNotMoved(entry, destination, error);
-  } else if (!services_.IsSameFile(source, destination)) {
-    // Only now, with the complete copy in place, may the source go.
-    services_.RemoveFile(source);
+  } else {
+    PlaceFile(entry, source, destination);
   }
+}
+
+void Run::PlaceFile(const char16_t* entry, const char16_t* source, const char16_t* destination) {
+  // Installing into the folder setup runs from: the deletion after the copy
+  // would lose the file. The two names are one file only where they are one
+  // name in one folder (the rename replaces the destination's own name,
+  // never another name of its file), so only there is each file asked.
+  EnterFolder(source, destination);
+  const files::Sameness sameness =
+      sameFolder_ == files::FILES_DIFFERENT ? files::FILES_DIFFERENT : services_.CompareFiles(source, destination);
+  if (sameness == files::FILES_SAME) {
+    report_.Add(install::FAILED_FILE_SAME, entry);
+    return;
+  }
+  if (const DWORD error = services_.ReplaceWithCopy(source, destination)) {
+    ReportNotMoved(entry, destination, error);
+    return;
+  }
+  // Only now, with the complete copy in place, may the source go. The copy
+  // was renamed over the destination's own entry, so the two names are one
+  // file now only if they were before; where the ids could not tell, the
+  // source stays.
+  if (sameness == files::FILES_DIFFERENT) services_.RemoveFile(source);
 }
 
 void Run::ReportNotMoved(const char16_t* entry, const char16_t* destination, DWORD error) {
@@ -339,19 +395,34 @@ void Run::Perform() {
   progress_.Complete();
 }
 
-// The dialog's status label and progress bar.
+// The dialog's status label and progress bar. The run dispatches no
+// messages, so each control paints at once what it is given: a static
+// control on every WM_SETTEXT, the bar on every step. A text shown already
+// and a step of 0 would cost that paint and show nothing new, once for every
+// file.
 class DialogProgress : public InstallProgress {
  public:
   explicit DialogProgress(HWND dialog)
       : status_(GetDlgItem(dialog, IDC_STATUS)), bar_(GetDlgItem(dialog, IDC_PROGRESS)) {}
-  void Status(const char* text) override { winsvc::ShowText(status_, text); }
-  void SetStep(int step) override { SendMessageW(bar_, PBM_SETSTEP, step, 0); }
-  void Step() override { SendMessageW(bar_, PBM_STEPIT, 0, 0); }
+  void Status(const char* text) override {
+    if (text == shown_) return;
+    shown_ = text;
+    winsvc::ShowText(status_, text);
+  }
+  void SetStep(int step) override {
+    step_ = step;
+    SendMessageW(bar_, PBM_SETSTEP, step, 0);
+  }
+  void Step() override {
+    if (step_ != 0) SendMessageW(bar_, PBM_STEPIT, 0, 0);
+  }
   void Complete() override { SendMessageW(bar_, PBM_SETPOS, 100, 0); }
 
  private:
   HWND status_;
   HWND bar_;
+  const char* shown_ = nullptr;  // the run passes each text as its one constant
+  int step_ = 0;
 };
 
 bool Checked(HWND dialog, int id) { return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }

@@ -24,16 +24,20 @@ bool InstallServices::IsLink(const char16_t* path) { return winsvc::IsLink(AsWid
 
 bool InstallServices::Exists(const char16_t* path) { return winsvc::Exists(AsWide(path)); }
 
+void InstallServices::RemoveLeftTemporaries(const char16_t* destination) {
+  winsvc::RemoveLeftTemporaries(AsWide(destination));
+}
+
 DWORD InstallServices::ReplaceWithCopy(const char16_t* source, const char16_t* destination) {
-  return winsvc::ReplaceWithCopy(AsWide(source), AsWide(destination));
+  return winsvc::ReplaceWithCopy(AsWide(source), AsWide(destination), winsvc::FOLDER_SWEPT);
 }
 
 bool InstallServices::IsInUse(const char16_t* path) { return winsvc::IsInUse(AsWide(path)); }
 
 bool InstallServices::RemoveFile(const char16_t* path) { return winsvc::RemoveFile(AsWide(path)); }
 
-bool InstallServices::IsSameFile(const char16_t* first, const char16_t* second) {
-  return winsvc::IsSameFile(AsWide(first), AsWide(second));
+files::Sameness InstallServices::CompareFiles(const char16_t* first, const char16_t* second) {
+  return winsvc::CompareFiles(AsWide(first), AsWide(second));
 }
 
 void InstallServices::DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]) {
@@ -78,11 +82,15 @@ void InstallServices::ShowRefusal(HWND dialog, const char* text) {
 namespace {
 
 // The log where the current directory takes it, else among the user's
-// temporary files: a scheduled task's current directory is the system
-// folder, which a standard user cannot write.
+// temporary files. A scheduled task, a management agent or an elevated
+// command starts setup in System32: a standard user cannot write there, and
+// an administrator's write from a 32-bit program lands in SysWOW64, where
+// nobody looks for it.
 bool WriteLog(const char* log) {
   const DWORD size = static_cast<DWORD>(lstrlenA(log));
-  if (winsvc::ReplaceWithBytes(AsWide(install::kLogPath), log, size)) return true;
+  if (!winsvc::LiesInWindowsFolder(AsWide(install::kLogPath)) &&
+      winsvc::ReplaceWithBytes(AsWide(install::kLogPath), log, size))
+    return true;
   wchar_t temporary[MAX_PATH];
   char16_t path[install::kPathSize];
   return winsvc::GetTemporaryFolder(temporary) && install::JoinPath(AsUtf16(temporary), install::kLogName, path) &&

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include "common/file_rules.h"
 #include "installer/core/report.h"
 #include "installer/core/rules.h"
 
@@ -17,12 +18,17 @@ class InstallServices : public install::AbsolutePathMaker {
   // A junction, symbolic link or mounted volume: see winsvc::IsLink.
   virtual bool IsLink(const char16_t* path);
   virtual bool Exists(const char16_t* path);
+  // The temporary files an interrupted run left in the destination's folder
+  // go; see winsvc::RemoveLeftTemporaries.
+  virtual void RemoveLeftTemporaries(const char16_t* destination);
   // 0 when the destination holds a complete copy of the source; else the
-  // system's error code, with the destination as it was.
+  // system's error code, with the destination as it was. The folder's left
+  // temporary files are the caller's.
   virtual DWORD ReplaceWithCopy(const char16_t* source, const char16_t* destination);
   virtual bool IsInUse(const char16_t* path);
   virtual bool RemoveFile(const char16_t* path);
-  virtual bool IsSameFile(const char16_t* first, const char16_t* second);
+  // See winsvc::CompareFiles.
+  virtual files::Sameness CompareFiles(const char16_t* first, const char16_t* second);
   // The system's words for an error code, or its number where it has none.
   virtual void DescribeError(DWORD code, char (&cause)[install::FailureReport::kCauseSize]);
   // The desktop's or Startup folder's path; false, leaving it empty, when the
@@ -43,7 +49,8 @@ class InstallServices : public install::AbsolutePathMaker {
 
   // What a silent run leaves instead of the box: the failure list in
   // setup.log, UTF-8 with a byte order mark, in the current directory or,
-  // where that cannot be written, in the user's folder for temporary files.
+  // where that cannot be written or lies in the Windows folder, in the
+  // user's folder for temporary files.
   // False when it was written in neither. The text is code page 932 with
   // the UTF-16 runs standing in it, as in the report.
   virtual bool LogFailures(const char* text, const Utf16Runs& runs);

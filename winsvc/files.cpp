@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 #include <winioctl.h>
 
+#include "common/utf16.h"
 #include "winsvc/scoped.h"
 
 namespace winsvc {
@@ -19,13 +20,6 @@ DWORD CreateFolder(const wchar_t* path) {
 
 namespace {
 
-// Our temporary files are named kTemporaryPrefix and four of kDigits, and
-// nothing else is: a file left by an interrupted run is known by exactly that.
-const wchar_t kTemporaryPrefix[] = L"~mv";
-const wchar_t kDigits[] = L"0123456789ABCDEF";
-const int kTemporaryPrefixLength = sizeof kTemporaryPrefix / sizeof kTemporaryPrefix[0] - 1;
-const int kTemporaryDigits = 4;
-
 // The destination's folder with its trailing backslash, "." for a bare name.
 DWORD FormFolderOf(const wchar_t* destination, wchar_t (&folder)[MAX_PATH]) {
   ZeroMemory(folder, sizeof folder);
@@ -38,25 +32,14 @@ DWORD FormFolderOf(const wchar_t* destination, wchar_t (&folder)[MAX_PATH]) {
 // A temporary name in the destination's folder, so that the final rename
 // stays on one volume and happens in one step. Short, so that it fits
 // wherever a folder the run can make holds a file.
-DWORD FormTemporaryName(const wchar_t* destination, UINT unique, wchar_t (&temporary)[MAX_PATH]) {
-  const int nameLength = kTemporaryPrefixLength + kTemporaryDigits;
-  if (FormFolderOf(destination, temporary) != 0 || lstrlenW(temporary) + nameLength >= MAX_PATH)
+DWORD FormTemporaryPath(const wchar_t* destination, UINT unique, wchar_t (&temporary)[MAX_PATH]) {
+  if (FormFolderOf(destination, temporary) != 0 ||
+      lstrlenW(temporary) + static_cast<int>(files::kTemporaryNameLength) >= MAX_PATH)
     return ERROR_FILENAME_EXCED_RANGE;
-  lstrcatW(temporary, kTemporaryPrefix);
-  wchar_t* digits = temporary + lstrlenW(temporary);
-  for (int i = kTemporaryDigits - 1; i >= 0; --i, unique >>= 4) digits[i] = kDigits[unique & 0xF];
-  // The buffer still holds the rest of the destination's name.
-  digits[kTemporaryDigits] = L'\0';
+  char16_t name[files::kTemporaryNameLength + 1];
+  files::FormTemporaryName(unique, name);
+  lstrcatW(temporary, AsWide(name));
   return 0;
-}
-
-bool IsTemporaryName(const wchar_t* name) {
-  if (lstrlenW(name) != kTemporaryPrefixLength + kTemporaryDigits ||
-      StrCmpNW(name, kTemporaryPrefix, kTemporaryPrefixLength) != 0)
-    return false;
-  for (const wchar_t* digit = name + kTemporaryPrefixLength; *digit; ++digit)
-    if (StrChrW(kDigits, *digit) == NULL) return false;
-  return true;
 }
 
 void RemoveTemporary(const wchar_t* path) {
@@ -65,31 +48,29 @@ void RemoveTemporary(const wchar_t* path) {
   DeleteFileW(path);
 }
 
-// A run ended between the copy and the rename (power loss, a killed
-// process) leaves its temporary file; each later run in that folder would
-// leave one more. The search also matches short names and shorter names,
-// so each name found is checked whole; folders and links are never ours.
-void RemoveLeftTemporaries(const wchar_t* destination) {
-  wchar_t folder[MAX_PATH];
-  if (FormFolderOf(destination, folder) != 0) return;
-  const int folderLength = lstrlenW(folder);
-  wchar_t pattern[MAX_PATH];
-  if (folderLength + kTemporaryPrefixLength + kTemporaryDigits >= MAX_PATH) return;
-  lstrcpyW(pattern, folder);
-  lstrcatW(pattern, kTemporaryPrefix);
-  for (int i = 0; i < kTemporaryDigits; ++i) lstrcatW(pattern, L"?");
-  WIN32_FIND_DATAW found;
-  const ScopedFind find(FindFirstFileW(pattern, &found));
-  if (!find.IsValid()) return;
-  do {
-    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-    if (!IsTemporaryName(found.cFileName)) continue;
-    // The name found fits beside the folder: the pattern of its length did.
-    wchar_t path[MAX_PATH];
-    lstrcpyW(path, folder);
-    lstrcatW(path, found.cFileName);
-    RemoveTemporary(path);
-  } while (FindNextFileW(find.Get(), &found));
+// A scanner or the indexer opens a new file the moment it is closed, and may
+// hold it for a moment without the sharing the next step needs: that step
+// is tried again, briefly, before its failure counts.
+const int kSharedRetries = 10;
+const DWORD kSharedRetryMilliseconds = 30;
+
+template <typename Step>
+DWORD RetryWhileShared(Step step) {
+  DWORD error = step();
+  for (int retry = 0; retry < kSharedRetries && error == ERROR_SHARING_VIOLATION; ++retry) {
+    Sleep(kSharedRetryMilliseconds);
+    error = step();
+  }
+  return error;
+}
+
+DWORD OpenAndFlush(const wchar_t* path) {
+  // Sharing all that a scanner could ask for, so that its open and this one
+  // do not break each other.
+  ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                OPEN_EXISTING, 0, NULL));
+  if (!file.IsValid() || !FlushFileBuffers(file.Get()) || !file.Close()) return GetLastError();
+  return 0;
 }
 
 // NTFS journals the rename but not the data: without this, a power loss
@@ -97,32 +78,38 @@ void RemoveLeftTemporaries(const wchar_t* destination) {
 // may carry a read-only attribute, which refuses the write access a flush
 // needs; it is set aside for the flush only.
 DWORD FlushToDisk(const wchar_t* path) {
+  const DWORD error = RetryWhileShared([path] { return OpenAndFlush(path); });
+  if (error != ERROR_ACCESS_DENIED) return error;
   const DWORD attributes = GetFileAttributesW(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
-  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly && !SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY)) return GetLastError();
-  DWORD error = 0;
-  {
-    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL));
-    if (!file.IsValid() || !FlushFileBuffers(file.Get()) || !file.Close()) error = GetLastError();
-  }
-  if (readOnly && !SetFileAttributesW(path, attributes) && error == 0) error = GetLastError();
-  return error;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return error;
+  if (!SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY)) return GetLastError();
+  DWORD flushed = RetryWhileShared([path] { return OpenAndFlush(path); });
+  if (!SetFileAttributesW(path, attributes) && flushed == 0) flushed = GetLastError();
+  return flushed;
 }
 
 bool IsNameTaken(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
-
-// Renames the finished temporary file over path in one step. A rename
-// replaces a link that stands there, never what lies behind it.
-DWORD RenameOver(const wchar_t* temporary, const wchar_t* path) {
-  return MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
-}
 
 // Windows refuses to replace a read-only file, Wine would rename over it;
 // both must meet the same rule.
 bool IsReadOnly(const wchar_t* path) {
   const DWORD attributes = GetFileAttributesW(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+DWORD Rename(const wchar_t* from, const wchar_t* to, DWORD flags) {
+  return RetryWhileShared([=] { return MoveFileExW(from, to, flags) ? 0 : GetLastError(); });
+}
+
+// Renames the finished temporary file over path in one step. A rename
+// replaces a link that stands there, never what lies behind it. A new name
+// is tried first, so that only a file that stands there is asked about: a
+// name that is not there costs Wine a search of the whole folder.
+DWORD RenameOver(const wchar_t* temporary, const wchar_t* path) {
+  const DWORD error = Rename(temporary, path, 0);
+  if (!IsNameTaken(error)) return error;
+  if (IsReadOnly(path)) return ERROR_ACCESS_DENIED;
+  return Rename(temporary, path, MOVEFILE_REPLACE_EXISTING);
 }
 
 class CopyContent : public TemporaryContent {
@@ -153,16 +140,47 @@ class BytesContent : public TemporaryContent {
 
 }  // namespace
 
-DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content) {
-  if (IsReadOnly(destination)) return ERROR_ACCESS_DENIED;
-  RemoveLeftTemporaries(destination);
+bool LiesInWindowsFolder(const wchar_t* path) {
+  wchar_t full[MAX_PATH];
+  wchar_t windows[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  // Where either is unknown, the path is kept out as if it were inside.
+  return !GetFullPath(path, full, MAX_PATH) || length == 0 || length >= MAX_PATH ||
+         files::IsAtOrBelow(AsUtf16(full), AsUtf16(windows));
+}
+
+void RemoveLeftTemporaries(const wchar_t* destination) {
+  wchar_t folder[MAX_PATH];
+  if (FormFolderOf(destination, folder) != 0 || LiesInWindowsFolder(folder)) return;
+  const int folderLength = lstrlenW(folder);
+  if (folderLength + static_cast<int>(files::kTemporaryNameLength) >= MAX_PATH) return;
+  wchar_t pattern[MAX_PATH];
+  lstrcpyW(pattern, folder);
+  lstrcatW(pattern, AsWide(files::kTemporaryPrefix));
+  for (size_t i = 0; i < files::kTemporaryDigits; ++i) lstrcatW(pattern, L"?");
+  WIN32_FIND_DATAW found;
+  const ScopedFind find(FindFirstFileW(pattern, &found));
+  if (!find.IsValid()) return;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+    if (!files::IsTemporaryName(AsUtf16(found.cFileName))) continue;
+    // The name found fits beside the folder: the pattern of its length did.
+    wchar_t path[MAX_PATH];
+    lstrcpyW(path, folder);
+    lstrcatW(path, found.cFileName);
+    RemoveTemporary(path);
+  } while (FindNextFileW(find.Get(), &found));
+}
+
+DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content, FolderSweep sweep) {
+  if (sweep == SWEEP_FOLDER) RemoveLeftTemporaries(destination);
   // A name taken since (another program's file, a planted link, one of ours
   // that could not be removed) is passed over for the next.
   const UINT first = GetTickCount();
   wchar_t temporary[MAX_PATH];
   DWORD error = ERROR_FILE_EXISTS;
   for (UINT attempt = 0; attempt < 16 && IsNameTaken(error); ++attempt) {
-    error = FormTemporaryName(destination, first + attempt, temporary);
+    error = FormTemporaryPath(destination, first + attempt, temporary);
     if (error != 0) return error;
     error = content.Write(temporary);
   }
@@ -173,9 +191,9 @@ DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content) {
   return error;
 }
 
-DWORD ReplaceWithCopy(const wchar_t* source, const wchar_t* destination) {
+DWORD ReplaceWithCopy(const wchar_t* source, const wchar_t* destination, FolderSweep sweep) {
   CopyContent content(source);
-  return ReplaceWith(destination, content);
+  return ReplaceWith(destination, content, sweep);
 }
 
 bool RemoveFile(const wchar_t* path) { return DeleteFileW(path) != FALSE; }
@@ -212,7 +230,7 @@ bool IsLink(const wchar_t* path) {
     return true;
   DWORD tag = 0;
   CopyMemory(&tag, data, sizeof tag);
-  return IsReparseTagNameSurrogate(tag) != 0;
+  return files::IsNameSurrogate(tag);
 }
 
 bool IsInUse(const wchar_t* path) {
@@ -226,27 +244,62 @@ bool IsInUse(const wchar_t* path) {
 
 namespace {
 
+// FILE_INFO_BY_HANDLE_CLASS's FileIdInfo and its FILE_ID_INFO, which the
+// headers of the oldest system we run on do not have. Windows 8 and Server
+// 2012 answer it; older ones refuse the class. The documentation of
+// BY_HANDLE_FILE_INFORMATION: the 64-bit index is not guaranteed unique on
+// ReFS, whose files the 128-bit id tells apart.
+const int kFileIdInfo = 18;
+struct FileIdInfo {
+  ULONGLONG volumeSerialNumber;
+  BYTE fileId[16];
+};
+typedef BOOL(WINAPI* FileInformationByHandleEx)(HANDLE, int, LPVOID, DWORD);
+
 // Opens for nothing but its attributes, sharing everything, so that a file
-// another program holds open can still be identified.
-bool ReadIdentity(const wchar_t* path, BY_HANDLE_FILE_INFORMATION* identity) {
+// another program holds open can still be identified. The error code when
+// it cannot be opened, else 0.
+DWORD ReadIdentity(const wchar_t* path, files::FileIdentity& identity) {
+  ZeroMemory(&identity, sizeof identity);
   const ScopedHandle file(CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
-  return file.IsValid() && GetFileInformationByHandle(file.Get(), identity) != FALSE;
+  if (!file.IsValid()) return GetLastError();
+  // Vista's function, looked up so that the program still starts on XP.
+  const FileInformationByHandleEx byHandleEx = reinterpret_cast<FileInformationByHandleEx>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFileInformationByHandleEx")));
+  FileIdInfo wide;
+  if (byHandleEx != NULL && byHandleEx(file.Get(), kFileIdInfo, &wide, sizeof wide)) {
+    identity.wide = true;
+    identity.volume = wide.volumeSerialNumber;
+    CopyMemory(identity.id, wide.fileId, sizeof identity.id);
+    return 0;
+  }
+  BY_HANDLE_FILE_INFORMATION narrow;
+  if (!GetFileInformationByHandle(file.Get(), &narrow)) return GetLastError();
+  identity.volume = narrow.dwVolumeSerialNumber;
+  CopyMemory(identity.id, &narrow.nFileIndexLow, sizeof narrow.nFileIndexLow);
+  CopyMemory(identity.id + sizeof narrow.nFileIndexLow, &narrow.nFileIndexHigh, sizeof narrow.nFileIndexHigh);
+  return 0;
 }
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 }  // namespace
 
-bool IsSameFile(const wchar_t* first, const wchar_t* second) {
-  BY_HANDLE_FILE_INFORMATION one;
-  BY_HANDLE_FILE_INFORMATION other;
-  if (!ReadIdentity(first, &one) || !ReadIdentity(second, &other)) return false;
-  return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
-         one.nFileIndexLow == other.nFileIndexLow;
+files::Sameness CompareFiles(const wchar_t* first, const wchar_t* second) {
+  files::FileIdentity one;
+  files::FileIdentity other;
+  const DWORD firstError = ReadIdentity(first, one);
+  const DWORD secondError = ReadIdentity(second, other);
+  // Nothing under a name is no other file.
+  if (IsMissing(firstError) || IsMissing(secondError)) return files::FILES_DIFFERENT;
+  if (firstError != 0 || secondError != 0) return files::FILES_UNKNOWN;
+  return files::CompareIdentities(one, other);
 }
 
 bool ReplaceWithBytes(const wchar_t* path, const void* bytes, DWORD size) {
   BytesContent content(bytes, size);
-  return ReplaceWith(path, content) == 0;
+  return ReplaceWith(path, content, SWEEP_FOLDER) == 0;
 }
 
 FileBytes::FileBytes(const wchar_t* path) : bytes_(NULL), size_(0), read_(false), error_(0) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "common/file_rules.h"
+
 namespace winsvc {
 
 // The longest folder path CreateDirectory makes, in UTF-16 units: the rest
@@ -28,18 +30,32 @@ class TemporaryContent {
   ~TemporaryContent() {}
 };
 
+// True when the path is the Windows folder or lies below it, where a 32-bit
+// program's writes may be redirected to a system folder nobody looks in;
+// also when either cannot be told.
+bool LiesInWindowsFolder(const wchar_t* path);
+
+// Removes the temporary files that an interrupted replacement (power loss, a
+// killed process) left in the destination's folder, which would otherwise
+// add up run after run; nothing else, and nothing in the Windows folder.
+void RemoveLeftTemporaries(const wchar_t* destination);
+
+// Whether a replacement first removes left temporary files in its folder: a
+// caller that replaces many files in one folder does that once itself.
+enum FolderSweep { SWEEP_FOLDER, FOLDER_SWEPT };
+
 // Replaces the file at destination, or makes it, in one step: the content is
 // written under a temporary name beside it, flushed to the disk and only then
 // renamed over it, so that a power loss leaves the old file or the whole new
-// one. Temporary files an interrupted run left in that folder go first. 0 on
-// success; otherwise the system's error code, with the destination as it
-// was and no temporary file left. A read-only destination is refused, as
-// Windows refuses it.
-DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content);
+// one. 0 on success; otherwise the system's error code, with the destination
+// as it was and no temporary file left. A read-only destination is refused,
+// as Windows refuses it. A sharing violation (a scanner that opened the new
+// file) is waited out briefly before it counts.
+DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content, FolderSweep sweep = SWEEP_FOLDER);
 
 // Puts a complete copy of source at destination as ReplaceWith does, the
 // source untouched either way.
-DWORD ReplaceWithCopy(const wchar_t* source, const wchar_t* destination);
+DWORD ReplaceWithCopy(const wchar_t* source, const wchar_t* destination, FolderSweep sweep = SWEEP_FOLDER);
 
 bool RemoveFile(const wchar_t* path);
 // The absolute form of a path against the current directory, into a zeroed
@@ -58,10 +74,14 @@ bool IsLink(const wchar_t* path);
 // True when another program holds the file open so that it cannot be
 // written: a running program's own executable among them.
 bool IsInUse(const wchar_t* path);
-// True when both paths name one existing file, by whatever spelling (case,
-// short names, "." and ".." parts, another route to the same folder): the
-// volume and the file index agree. False when either cannot be opened.
-bool IsSameFile(const wchar_t* first, const wchar_t* second);
+// Whether both paths name one file, by whatever spelling (case, short names,
+// "." and ".." parts, another route to the same folder), by the volume and
+// the file's id: different when either names nothing, unknown when either
+// cannot be opened or the ids cannot tell.
+files::Sameness CompareFiles(const wchar_t* first, const wchar_t* second);
+inline bool IsSameFile(const wchar_t* first, const wchar_t* second) {
+  return CompareFiles(first, second) == files::FILES_SAME;
+}
 
 // Writes bytes as the whole file at path, replacing one there in one step as
 // ReplaceWithCopy does; a link planted under the name is replaced, never

@@ -8,8 +8,8 @@
 # Then the silent command: it installs, it fails on a bad target with exit
 # code 1 and setup.log, it refuses a silent line it does not understand with
 # exit code 2 and opens the dialog for any other argument; started from
-# another folder (a read-only one, as the system folder is to a user, and the
-# user's home) it takes the package beside setup.exe, and with no setup.ini
+# another folder (a read-only one, as the system folder is to a user, the
+# Windows folder, and the user's home) it takes the package beside setup.exe, and with no setup.ini
 # anywhere it fails and makes nothing. In every case no file is lost. The
 # failure box of the running program is the screenshot docs/ keeps
 # (keep_shot).
@@ -404,6 +404,23 @@ check "setup.log went to the temporary files" \
 check "and nothing into the folder it was started in" test -z "$(ls -A "$system")"
 mountpoint -q "$system" && umount "$system"
 chmod 755 "$system"
+remove_links
+
+# An administrator's task starts it in System32, which it may write, and
+# which a 32-bit program's writes reach as SysWOW64: nothing goes below the
+# Windows folder, neither the log nor the sweep of left temporary files.
+windows="$WINEPREFIX/drive_c/windows"
+package=$(fresh_package from-windows)
+rm -f "$temporary/setup.log" "$windows/setup.log"
+printf 'not ours to remove' >"$windows/~mv0A0A"
+silent_from "$windows" "$package" /S
+check "from the Windows folder: exit code 0" test $? -eq 0
+check "Morvalen.exe is in the package's proposed folder, from the Windows folder" \
+  cmp -s "$package/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
+check "setup.log went to the temporary files, not the Windows folder" \
+  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールを完了しました。" -a ! -e "$windows/setup.log"
+check "and a temporary-looking file there stays" test -e "$windows/~mv0A0A"
+rm -f "$windows/~mv0A0A" "$temporary/setup.log"
 remove_links
 
 package=$(fresh_package from-home)

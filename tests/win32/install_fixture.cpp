@@ -32,6 +32,10 @@ DWORD TestServices::CreateFolder(const char16_t* path) {
   return createFolder ? createFolder(path) : InstallServices::CreateFolder(path);
 }
 
+files::Sameness TestServices::CompareFiles(const char16_t* first, const char16_t* second) {
+  return compareFiles ? compareFiles(first, second) : InstallServices::CompareFiles(first, second);
+}
+
 DWORD TestServices::CreateShellLink(const char16_t* linkPath, const char* description, const char16_t* targetPath) {
   links.emplace_back(AsWide(linkPath), AsWide(targetPath));
   return fakeLinks ? 0 : InstallServices::CreateShellLink(linkPath, description, targetPath);

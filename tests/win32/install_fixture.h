@@ -23,6 +23,9 @@ class TestServices : public InstallServices {
   // When set, stands in for the folder maker: as a system that reports a
   // folder made that is not there.
   std::function<DWORD(const char16_t*)> createFolder;
+  // When set, stands in for the file identities: as a server that numbers
+  // no file, or a volume whose ids collide.
+  std::function<files::Sameness(const char16_t*, const char16_t*)> compareFiles;
   bool fakeLinks = false;
   bool showBoxes = false;
   std::vector<std::pair<std::wstring, std::wstring>> links;  // link, target
@@ -40,6 +43,7 @@ class TestServices : public InstallServices {
   bool GetSpecialFolderPath(int csidl, char16_t (&path)[MAX_PATH]) override;
   bool GetProgramFolder(char16_t (&folder)[install::kPathSize]) override;
   DWORD CreateFolder(const char16_t* path) override;
+  files::Sameness CompareFiles(const char16_t* first, const char16_t* second) override;
   DWORD CreateShellLink(const char16_t* linkPath, const char* description, const char16_t* targetPath) override;
   void ShowCompletion(HWND dialog) override;
   void ShowFailures(HWND dialog, const install::FailureReport& report) override;

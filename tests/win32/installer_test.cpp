@@ -285,8 +285,8 @@ TEST_F(InstallerTest, StatusAndProgressFollowThePhases) {
   SetBox(IDC_STARTUP_LINK, true);
   ASSERT_TRUE(RunInstall(dialog, services)) << services.failures;
   const std::vector<Phase> expected = {{texts::kStatusPreparing, 0, 1},
-                                       {texts::kStatusFolders, 0, 21},
-                                       {texts::kStatusFiles, 63, 3},
+                                       {texts::kStatusFolders, 0, 1},
+                                       {texts::kStatusFiles, 63, 1},
                                        {texts::kStatusDesktop, 72, 1},
                                        {texts::kStatusStartup, 75, 1}};
   EXPECT_EQ(RunPhases(), expected);
@@ -548,12 +548,21 @@ class GuardedMoveTest : public InstallerTest {
  protected:
   const std::string target = folder.File("target");
   const std::string outside = folder.File("outside");
+  const std::string inPackage = package + "\\Tool";  // a target inside the package
 
   void DescribeFiles(const std::string& files) {
     Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target + "\r\n[FILES]\r\n" + files +
              "[DESKTOP]\r\nCount=1\r\n1=tool.exe\r\n");
   }
   bool HasLine(const std::string& line) { return services.failures.find("\r\n" + line) != std::string::npos; }
+  // With the outside folder made, whether this system lets the test make a
+  // link to it.
+  bool CanMakeLinks() {
+    CreateDirectoryA(outside.c_str(), NULL);
+    const bool made = MakeLink(folder.File("probe"), outside, true);
+    RemoveTree(folder.File("probe"));
+    return made;
+  }
   // A row's stand-ins anew. The guard is about files, so no row writes a
   // real shortcut.
   void NewRowServices() {
@@ -566,10 +575,7 @@ class GuardedMoveTest : public InstallerTest {
 // copy would take an outside file, a deletion would remove it, and a
 // target would send every file elsewhere.
 TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) {
-  CreateDirectoryA(outside.c_str(), NULL);
-  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
-  RemoveTree(folder.File("probe"));
-  const std::string inPackage = package + "\\Tool";
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
 
   const struct {
     const char* name;
@@ -643,12 +649,43 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) 
   }
 }
 
+// The folders on an entry's way are asked once for the entries of one
+// folder; each entry's own file is still asked, in the package and at the
+// destination.
+TEST_F(GuardedMoveTest, EachFileOfAFolderAlreadyAskedIsStillAskedItself) {
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
+  const struct {
+    const char* name;
+    std::string files;
+    std::string linked;  // made a folder link, within the target in the package
+    std::string refused;
+  } rows[] = {
+      {"a flat package", "1=a.txt\r\n2=tool.exe\r\n", "tool.exe", "tool.exe"},
+      {"one folder", "1=sub\\a.txt\r\n2=sub\\tool.exe\r\n", "sub\\tool.exe", "sub\\tool.exe"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + inPackage + "\r\n[FILES]\r\nCount=2\r\n" + row.files);
+    SHCreateDirectoryExA(NULL, folder.File("package\\sub").c_str(), NULL);
+    for (const char* name : {"a.txt", "tool.exe", "sub\\a.txt", "sub\\tool.exe"}) Package(name, "ours");
+    SHCreateDirectoryExA(NULL, (inPackage + "\\sub").c_str(), NULL);
+    ASSERT_TRUE(MakeLink(inPackage + "\\" + row.linked, outside, true));
+
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    EXPECT_TRUE(HasLine(std::string(texts::kFailedFileInLink) + "：" + row.refused)) << services.failures;
+    EXPECT_TRUE(SortedNames(outside).empty());
+    EXPECT_EQ(folder.Read("package\\" + row.refused), "ours");
+
+    RemoveTree(inPackage);
+    RemoveTree(folder.File("package\\sub"));
+  }
+}
+
 // A target the user chose outside the package is theirs: a junction or a
 // mounted volume on the way there is followed as Explorer follows it.
 TEST_F(GuardedMoveTest, ATargetOutsideThePackageIsFollowedThroughLinks) {
-  CreateDirectoryA(outside.c_str(), NULL);
-  if (!MakeLink(folder.File("probe"), outside, true)) GTEST_SKIP() << "this system lets the test make no link";
-  RemoveTree(folder.File("probe"));
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
   const struct {
     const char* name;
     std::string rowTarget;
@@ -1531,24 +1568,30 @@ TEST(SameFile, RecognisesOneFileByAnySpelling) {
   GetShortPathNameA(a.c_str(), shortName, sizeof shortName);
   const struct {
     std::string first, second;
-    bool same;
+    files::Sameness same;
   } cases[] = {
-      {a, a, true},
-      {a, folder.File("A.TXT"), true},
-      {a, folder.File("sub\\..\\a.txt"), true},
-      {a, folder.File(".\\a.txt"), true},
-      {a, shortName, true},
-      {a, folder.File("b.txt"), false},  // same bytes, another file
-      {a, folder.File("missing.txt"), false},
-      {folder.File("missing.txt"), folder.File("missing.txt"), false},
-      {folder.File("sub"), folder.File("SUB\\"), true},
+      {a, a, files::FILES_SAME},
+      {a, folder.File("A.TXT"), files::FILES_SAME},
+      {a, folder.File("sub\\..\\a.txt"), files::FILES_SAME},
+      {a, folder.File(".\\a.txt"), files::FILES_SAME},
+      {a, shortName, files::FILES_SAME},
+      {a, folder.File("b.txt"), files::FILES_DIFFERENT},  // same bytes, another file
+      // Nothing under a name is no other file.
+      {a, folder.File("missing.txt"), files::FILES_DIFFERENT},
+      {folder.File("missing.txt"), a, files::FILES_DIFFERENT},
+      {folder.File("missing.txt"), folder.File("missing.txt"), files::FILES_DIFFERENT},
+      {a, folder.File("no-folder\\a.txt"), files::FILES_DIFFERENT},
+      // A name that cannot be opened may still be the file.
+      {a, folder.File("a.txt:<>"), files::FILES_UNKNOWN},
+      {folder.File("sub"), folder.File("SUB\\"), files::FILES_SAME},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(winsvc::IsSameFile(W(c.first).c_str(), W(c.second).c_str()), c.same) << c.second;
+    EXPECT_EQ(winsvc::CompareFiles(W(c.first).c_str(), W(c.second).c_str()), c.same) << c.second;
 
   HANDLE held = CreateFileA(a.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(winsvc::IsSameFile(W(a).c_str(), W(folder.File("A.txt")).c_str())) << "a file held open is still known";
+  EXPECT_EQ(winsvc::CompareFiles(W(a).c_str(), W(folder.File("A.txt")).c_str()), files::FILES_SAME)
+      << "a file held open is still known";
   CloseHandle(held);
 }
 

@@ -14,6 +14,8 @@
 //   driver [--desktop NAME] progress TITLE CONTROL-ID  -> the bar's position
 //   driver [--desktop NAME] set-text TITLE CONTROL-ID TEXT
 //   driver [--desktop NAME] click TITLE CONTROL-ID
+//   driver [--desktop NAME] click-timed TITLE CONTROL-ID SECONDS
+//                                                      -> ms from the click until TITLE owns a window (its box)
 //   driver [--desktop NAME] close TITLE
 //   driver [--desktop NAME] wait-owned TITLE SECONDS   -> caption of a window TITLE owns (a box, a picker)
 //   driver link-target LINK-PATH                       -> the path a shortcut file points to
@@ -266,6 +268,26 @@ int Run(int argc, wchar_t** argv) {
   if (Is(command, L"set-text") && argc == 4) {
     SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
     return 0;
+  }
+  if (Is(command, L"click-timed") && argc == 4) {
+    // For the installation benchmark: one process clicks and watches, so
+    // that no program start falls inside the time.
+    HWND owner = FindTopWindow(title);
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    PostMessageW(control, BM_CLICK, 0, 0);
+    const double limit = Seconds(argv[3]);
+    for (;;) {
+      QueryPerformanceCounter(&now);
+      const double seconds = static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+      if (FindOwned(owner)) {
+        printf("%.1f\n", seconds * 1000);
+        return 0;
+      }
+      if (seconds >= limit) return 1;
+      Sleep(2);
+    }
   }
   if (Is(command, L"click") && argc == 3) {
     // Posted, so that a button whose handler opens a modal box does not keep
