@@ -9,6 +9,7 @@ as a central store is: Morvalen.admx beside en-US/ and ja-JP/Morvalen.adml.
 Prints each fault; exits non-zero on any.
 """
 
+import os
 import re
 import subprocess
 import sys
@@ -171,5 +172,23 @@ def main():
     return 1 if faults else 0
 
 
+def write_report(status):
+    """The one case this check is, in the GoogleTest XML report that the test
+    command counts, where GTEST_OUTPUT asks for one (xml:FOLDER/)."""
+    output = os.environ.get("GTEST_OUTPUT", "")
+    if not output.startswith("xml:"):
+        return
+    folder = output[len("xml:"):]
+    failures = 1 if status else 0
+    with open(os.path.join(folder, "policy_template.xml"), "w", encoding="utf-8") as report:
+        report.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                     f'<testsuites tests="1" failures="{failures}" name="AllTests">\n'
+                     f'  <testsuite name="PolicyTemplate" tests="1" failures="{failures}">\n'
+                     '    <testcase name="LoadsAsTheEditorWouldAndNamesTheProgramsValues"/>\n'
+                     '  </testsuite>\n</testsuites>\n')
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    status = main()
+    write_report(status)
+    sys.exit(status)

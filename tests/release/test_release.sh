@@ -80,14 +80,14 @@ same_msi_but_codes() {
 }
 check "$msi differs between the clones in its ProductCode and PackageCode alone" same_msi_but_codes
 
-# zip_times ZIP: each entry's time as the zip holds it; the commit's time in
-# UTC, to the zip format's two seconds.
+# zip_times ZIP: the times its entries carry, each once, as the zip holds
+# them; the commit's time in UTC, to the zip format's two seconds.
 zip_times() {
-  python3 -c 'import sys, zipfile; print(" ".join("%04d-%02d-%02d %02d:%02d:%02d" % i.date_time for i in zipfile.ZipFile(sys.argv[1]).infolist()))' "$1"
+  python3 -c 'import sys, zipfile; print(" ".join(sorted({"%04d-%02d-%02d %02d:%02d:%02d" % i.date_time for i in zipfile.ZipFile(sys.argv[1]).infolist()})))' "$1"
 }
 commit_time=$(TZ=UTC0 date -d "@$(( $(git -C "$root" log -1 --format=%ct "$commit") / 2 * 2 ))" '+%Y-%m-%d %H:%M:%S')
 check "the zip's entries carry the commit's time in UTC ($commit_time), built in $zone_two" \
-  test "$(zip_times "$two/build/win32/$zip")" = "$commit_time $commit_time $commit_time"
+  test "$(zip_times "$two/build/win32/$zip")" = "$commit_time"
 
 sums_check() {  # sums_check BUILD: SHA256SUMS lists the zip and the MSI, and they match
   [ "$(awk '{print $2}' "$1/SHA256SUMS" | sort | tr '\n' ' ')" = "$msi $zip " ] &&
