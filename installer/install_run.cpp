@@ -239,22 +239,13 @@ bool Run::PassesThroughLink(const char16_t* entry) {
   return false;
 }
 
-// The path's folder, up to its last separator; "." for a bare name.
-void FolderOf(const char16_t* path, char16_t (&folder)[kPathSize]) {
-  memset(folder, 0, sizeof folder);
-  size_t length = Utf16Length(path);
-  while (length > 0 && path[length - 1] != u'\\' && path[length - 1] != u'/') --length;
-  memcpy(folder, path, length * sizeof *folder);
-  if (length == 0) folder[0] = u'.';
-}
-
 void Run::EnterFolder(const char16_t* source, const char16_t* destination) {
   char16_t folder[kPathSize];
-  FolderOf(destination, folder);
+  install::FolderOf(destination, folder);
   if (memcmp(folder, enteredFolder_, sizeof folder) == 0) return;
   memcpy(enteredFolder_, folder, sizeof folder);
   char16_t sourceFolder[kPathSize];
-  FolderOf(source, sourceFolder);
+  install::FolderOf(source, sourceFolder);
   sameFolder_ = services_.CompareFiles(folder, sourceFolder);
   services_.RemoveLeftTemporaries(destination);
 }

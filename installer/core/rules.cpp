@@ -235,6 +235,15 @@ bool JoinPath(const char16_t* folder, const char16_t* name, char16_t (&path)[kPa
   return true;
 }
 
+void FolderOf(const char16_t* path, char16_t (&folder)[kPathSize]) {
+  memset(folder, 0, sizeof folder);
+  size_t length = Utf16Length(path);
+  if (length > kMaxPathLength) length = kMaxPathLength;
+  while (length > 0 && !IsSeparator(path[length - 1])) --length;
+  memcpy(folder, path, length * sizeof folder[0]);
+  if (length == 0) folder[0] = u'.';
+}
+
 void RemoveLastExtension(char16_t* name) {
   char16_t* dot = NULL;
   for (char16_t* p = name; *p; ++p) {

@@ -118,6 +118,11 @@ bool IsEntryInsideTarget(const char16_t* entry);
 // empty, when it would not fit.
 bool JoinPath(const char16_t* folder, const char16_t* name, char16_t (&path)[kPathSize]);
 
+// The path's folder, up to and with its last separator, into a zeroed
+// buffer; "." for a bare name. Two paths name one folder this way only when
+// they spell it alike, which is all a cache of the folder last used needs.
+void FolderOf(const char16_t* path, char16_t (&folder)[kPathSize]);
+
 // Cuts the last extension of a file name in place, as the shell does: from
 // the last full stop of the last part, unless a blank follows it.
 void RemoveLastExtension(char16_t* name);

@@ -4,6 +4,7 @@ namespace {
 
 const PolicyRange kSlotFieldRanges[4] = {{0, 1}, {0, 23}, {0, 59}, {END_RESTART, END_POWER_OFF}};
 const PolicyRange kSwitchRange = {0, 1};
+const uint32_t kSlotValueBits = (1u << kPolicySlotValueCount) - 1;
 
 }  // namespace
 
@@ -36,10 +37,6 @@ PolicySet ReadPolicy(PolicyStore& store) {
   const PolicyKeyValues user = store.ReadScope(POLICY_USER);
   return MergePolicy(machine, user);
 }
-
-namespace {
-const uint32_t kSlotValueBits = (1u << kPolicySlotValueCount) - 1;
-}  // namespace
 
 bool ScheduleManaged(const PolicySet& policy) { return (policy.managed & kSlotValueBits) != 0; }
 

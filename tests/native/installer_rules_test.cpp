@@ -426,6 +426,22 @@ TEST(Join, RefusesWhatDoesNotFit) {
   }
 }
 
+TEST(Folder, IsThePathUpToItsLastSeparator) {
+  const struct {
+    Text path;
+    Text folder;
+  } cases[] = {
+      {u"C:\\t\\a.exe", u"C:\\t\\"}, {u"C:\\t\\sub/b.dll", u"C:\\t\\sub/"}, {u"a.exe", u"."},
+      {u"C:\\t\\", u"C:\\t\\"},      {u"\\\\srv\\s\\x", u"\\\\srv\\s\\"},   {u"", u"."},
+  };
+  for (const auto& c : cases) {
+    char16_t folder[kPathSize];
+    for (char16_t& unit : folder) unit = u'x';
+    install::FolderOf(c.path.c_str(), folder);
+    EXPECT_EQ(Text(folder), c.folder) << Shown(c.path);
+  }
+}
+
 TEST(Extension, LastOneIsCutAsTheShellDoes) {
   // clang-format off
   const struct {
