@@ -3,7 +3,9 @@
 # With the tray program there is also <build>/Morvalen-VERSION.msi, the
 # per-user package for deployment (installer/msi; needs wixl and msitools),
 # with the administrative template beside it in <build>/PolicyDefinitions
-# (and in the zip), and <build>/SHA256SUMS lists the packages.
+# (and in the zip), and <build>/SHA256SUMS lists the packages. The zip and
+# the MSI carry the Japanese guide Morvalen.txt, made from
+# installer/dist/Morvalen.txt.in with the version, and LICENSE.
 # scripts/lib/dist.sh does the packing; it signs when MORVALEN_SIGN_PKCS12 is
 # set where the build runs, with the password from the file
 # MORVALEN_SIGN_PASSWORD_FILE names (never the environment, which the whole
@@ -21,6 +23,8 @@ endif()
 add_custom_target(dist
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/dist.sh ${dist_arguments}
   DEPENDS ${dist_depends} ${PROJECT_SOURCE_DIR}/installer/dist/setup.ini ${policy_templates}
+          ${PROJECT_SOURCE_DIR}/installer/dist/Morvalen.txt.in ${PROJECT_SOURCE_DIR}/LICENSE
+          ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   COMMENT "Packing the release in ${CMAKE_BINARY_DIR}"
   VERBATIM
 )

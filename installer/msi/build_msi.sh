@@ -2,7 +2,8 @@
 # Builds the per-user MSI package: wixl makes it from Morvalen.wxs, then
 # msibuild runs the statements of tables.sql on it and gives each versioned
 # file its version (file_version.py reads it). The support page and the
-# maker's name are taken from the tray program's own sources. VERSION is the
+# maker's name are taken from the tray program's own sources, the guide and
+# the licence from the repository. VERSION is the
 # version resource's, of four fields; the package's ProductVersion is what
 # cmake/version.cmake folds it into, and a version it cannot fold is refused.
 #   build_msi.sh OUTPUT.msi VERSION MORVALEN.EXE ACTIONS.DLL
@@ -31,6 +32,10 @@ cp "$here/Morvalen.wxs" "$stage/"
 cp "$program" "$stage/Morvalen.exe"
 cp "$actions" "$stage/MorvalenActions.dll"
 cp "$root/scheduler/resources/icons/watch_on.ico" "$stage/Morvalen.ico"
+# The guide and the licence, as the zip carries them.
+python3 "$root/scripts/lib/release_files.py" notepad-text "$root/installer/dist/Morvalen.txt.in" "$stage/Morvalen.txt" \
+  VERSION="$version"
+cp "$root/LICENSE" "$stage/LICENSE"
 # The cabinet keeps each file's time: the commit's, when one is given.
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
 

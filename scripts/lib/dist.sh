@@ -2,7 +2,9 @@
 # Packs the release, as the dist target runs it: BUILD/dist and its zip,
 # with the tray program also the MSI package, and SHA256SUMS listing both.
 # With the tray program the administrative template goes in the zip's
-# PolicyDefinitions folder and, as the same folder, beside the MSI.
+# PolicyDefinitions folder and, as the same folder, beside the MSI. The
+# Japanese guide and the licence go wherever the programs go. The release is
+# refused while CHANGELOG.md's top section is another version's.
 #   dist.sh BUILD VERSION SETUP.EXE SETUP.INI [MORVALEN.EXE ACTIONS.DLL]
 # Environment:
 #   SOURCE_DATE_EPOCH             the packages' file times (default: the commit's)
@@ -87,6 +89,8 @@ time_stamp() {
   return 1
 }
 
+python3 "$root/scripts/lib/release_files.py" changelog-top "$root/CHANGELOG.md" "$version"
+
 templates=$root/policy/PolicyDefinitions
 template_files=(PolicyDefinitions/Morvalen.admx PolicyDefinitions/en-US/Morvalen.adml PolicyDefinitions/ja-JP/Morvalen.adml)
 rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS" "$build/PolicyDefinitions"
@@ -94,9 +98,15 @@ mkdir -p "$dist"
 files=(setup.exe setup.ini)
 cp "$setup" "$dist/setup.exe"
 cp "$setup_ini" "$dist/setup.ini"
+# Beside the programs in the zip, in setup.ini's [FILES] and in the MSI
+# (Morvalen.wxs; build_msi.sh makes them by the same command).
+documents=(Morvalen.txt LICENSE)
+python3 "$root/scripts/lib/release_files.py" notepad-text "$root/installer/dist/Morvalen.txt.in" "$dist/Morvalen.txt" \
+  VERSION="$version"
+cp "$root/LICENSE" "$dist/LICENSE"
 sign "$dist/setup.exe"
 if [ -n "$program" ]; then
-  files+=(Morvalen.exe)
+  files+=(Morvalen.exe "${documents[@]}")
   cp "$program" "$dist/Morvalen.exe"
   sign "$dist/Morvalen.exe"
   mkdir -p "$actions_stage"

@@ -7,8 +7,15 @@
   release_files.py msi-times PACKAGE.msi EPOCH
       sets the times in the package's summary information (which the MSI
       tools take from the clock) to EPOCH, in place.
+  release_files.py notepad-text TEMPLATE OUTPUT NAME=VALUE...
+      writes TEMPLATE (UTF-8) with each @NAME@ filled, as Notepad reads it
+      right on every Windows whatever the system's code page: the UTF-8
+      mark first and CR LF line ends. A placeholder left unfilled fails.
+  release_files.py changelog-top CHANGELOG.md VERSION
+      fails unless the changelog's first version section is VERSION's.
 """
 
+import re
 import struct
 import sys
 import time
@@ -129,11 +136,41 @@ def set_msi_times(path, epoch):
         package.write(data)
 
 
+def write_notepad_text(template, output, values):
+    with open(template, encoding="utf-8") as source:
+        text = source.read()
+    for pair in values:
+        name, value = pair.split("=", 1)
+        text = text.replace(f"@{name}@", value)
+    left = sorted(set(re.findall(r"@[A-Z_]+@", text)))
+    if left:
+        sys.exit(f"{template}: nothing given for {' '.join(left)}")
+    with open(output, "wb") as target:
+        target.write(b"\xef\xbb\xbf" + text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8"))
+
+
+# A version's heading in the Keep a Changelog form: "## [1.0.1.1] - 2027-01-04".
+VERSION_HEADING = re.compile(r"^## \[([^\]]+)\]", re.MULTILINE)
+
+
+def check_changelog_top(changelog, version):
+    with open(changelog, encoding="utf-8") as notes:
+        found = VERSION_HEADING.search(notes.read())
+    top = found.group(1) if found else None
+    if top != version:
+        sys.exit(f"{changelog}: the top section is {top or 'missing'}, not {version}, the version being built;"
+                 f" write what {version} changes before releasing it")
+
+
 def main(arguments):
     if len(arguments) >= 5 and arguments[0] == "zip":
         write_zip(arguments[1], int(arguments[2]), arguments[3], arguments[4:])
     elif len(arguments) == 3 and arguments[0] == "msi-times":
         set_msi_times(arguments[1], int(arguments[2]))
+    elif len(arguments) >= 3 and arguments[0] == "notepad-text":
+        write_notepad_text(arguments[1], arguments[2], arguments[3:])
+    elif len(arguments) == 3 and arguments[0] == "changelog-top":
+        check_changelog_top(arguments[1], arguments[2])
     else:
         sys.exit(__doc__)
 

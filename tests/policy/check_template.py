@@ -15,6 +15,9 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from gtest_report import write_report  # noqa: E402
+
 NS = "http://schemas.microsoft.com/GroupPolicy/2006/07/PolicyDefinitions"
 KEY = r"software\policies\morvalen"
 LANGUAGES = ("en-US", "ja-JP")
@@ -172,23 +175,7 @@ def main():
     return 1 if faults else 0
 
 
-def write_report(status):
-    """The one case this check is, in the GoogleTest XML report that the test
-    command counts, where GTEST_OUTPUT asks for one (xml:FOLDER/)."""
-    output = os.environ.get("GTEST_OUTPUT", "")
-    if not output.startswith("xml:"):
-        return
-    folder = output[len("xml:"):]
-    failures = 1 if status else 0
-    with open(os.path.join(folder, "policy_template.xml"), "w", encoding="utf-8") as report:
-        report.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                     f'<testsuites tests="1" failures="{failures}" name="AllTests">\n'
-                     f'  <testsuite name="PolicyTemplate" tests="1" failures="{failures}">\n'
-                     '    <testcase name="LoadsAsTheEditorWouldAndNamesTheProgramsValues"/>\n'
-                     '  </testsuite>\n</testsuites>\n')
-
-
 if __name__ == "__main__":
     status = main()
-    write_report(status)
+    write_report("policy_template", "PolicyTemplate", "LoadsAsTheEditorWouldAndNamesTheProgramsValues", status)
     sys.exit(status)

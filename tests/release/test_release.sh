@@ -95,6 +95,44 @@ sums_check() {  # sums_check BUILD: SHA256SUMS lists the zip and the MSI, and th
 }
 check "SHA256SUMS lists the zip and the MSI by name, and sha256sum -c accepts it" sums_check "$one/build/win32"
 
+# --- What a person reads: the guide and the licence ---------------------------
+built=$one/build/win32
+mkdir -p "$work/one-unpacked" "$work/one-installed"
+unzip -q -o "$built/$zip" -d "$work/one-unpacked"
+msiextract -C "$work/one-installed" "$built/$msi" >/dev/null
+beside_program=$(dirname "$(find "$work/one-installed" -name Morvalen.exe | head -1)")
+notepad_text() {  # notepad_text FILE: the UTF-8 mark, then only CR LF line ends, and valid UTF-8
+  python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); d.decode("utf-8")
+sys.exit(not (d.startswith(b"\xef\xbb\xbf") and b"\r\n" in d and d.count(b"\n") == d.count(b"\r\n") and d.count(b"\r") == d.count(b"\r\n")))' "$1"
+}
+check "the zip's Morvalen.txt is UTF-8 with its mark and CR LF line ends, as Notepad reads it" \
+  notepad_text "$work/one-unpacked/Morvalen.txt"
+check "it names the version built, $version, and leaves no placeholder" \
+  eval 'grep -q "バージョン  $version" "$work/one-unpacked/Morvalen.txt" && ! grep -q "@[A-Z_]*@" "$work/one-unpacked/Morvalen.txt"'
+check "the zip's LICENSE is the repository's" cmp "$root/LICENSE" "$work/one-unpacked/LICENSE"
+for file in Morvalen.txt LICENSE; do
+  check "the MSI installs $file beside Morvalen.exe, as the zip has it" \
+    cmp "$work/one-unpacked/$file" "$beside_program/$file"
+done
+# What setup.exe moves and what the MSI installs are the files the zip
+# carries beside the two installers.
+zip_files() { unzip -Z1 "$built/$zip" | grep -v -e / -e '^setup\.' | sort; }
+ini_files() {
+  tr -d '\r' <"$work/one-unpacked/setup.ini" | awk '/^\[/ { in_files = ($0 == "[FILES]") } in_files && /^[1-9][0-9]*=/ { sub(/^[^=]*=/, ""); print }' | sort
+}
+msi_files() { msiinfo export "$built/$msi" File | tr -d '\r' | tail -n +4 | cut -f3 | sed 's/^[^|]*|//' | sort; }
+check "setup.ini's [FILES] lists the zip's files beside the installers: $(zip_files | tr '\n' ' ')" \
+  test "$(ini_files)" = "$(zip_files)"
+check "the MSI's File table holds the same files" test "$(msi_files)" = "$(zip_files)"
+# The release notes lead with the version being built, or nothing is packed.
+other_version() {
+  ! bash "$two/scripts/lib/dist.sh" "$work/other-version" 9.9.9.9 "$two/build/win32/installer/setup.exe" \
+    "$root/installer/dist/setup.ini" >"$work/other-version.log" 2>&1 &&
+    grep -q "CHANGELOG.md: the top section is $version, not 9.9.9.9" "$work/other-version.log" &&
+    [ ! -e "$work/other-version/dist" ]
+}
+check "a version CHANGELOG.md's top section is not refuses to pack" other_version
+
 unsigned() {  # unsigned FILE: osslsigncode finds no signature in it
   ! osslsigncode verify -in "$1" >"$work/unsigned.log" 2>&1 && grep -qi 'no signature' "$work/unsigned.log"
 }
