@@ -32,48 +32,49 @@ constexpr char kDoneCaption[] = "インストール完了";
 // failure (its label, then the entry or path it concerns), and a closing line
 // when the list did not fit.
 constexpr char kFailedCaption[] = "インストール未完了";
-constexpr char kFailedHeading[] = "次の処理ができませんでした。";
-constexpr char kFailedMore[] = "ほかにもできなかった処理があります。";
+constexpr char kFailedHeading[] = "次の処理を完了できませんでした。";
+constexpr char kFailedMore[] = "ほかにも完了できなかった処理があります。";
 constexpr char kFailedTargetEmpty[] = "インストール先が指定されていません";
 constexpr char kFailedTargetTooLong[] = "インストール先のパスが長すぎます";
-constexpr char kFailedTargetNotCreated[] = "インストール先のフォルダを作成できませんでした";
+constexpr char kFailedTargetNotCreated[] = "インストール先のフォルダーを作成できませんでした";
 constexpr char kFailedTargetIsLink[] =
-    "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません";
+    "インストール先のフォルダーがリンク（ジャンクションまたはシンボリック リンク）のため使用できません";
 constexpr char kFailedFileNotMoved[] = "ファイルを移動できませんでした";
 constexpr char kFailedFileSame[] = "移動元と移動先が同じファイルです";
-constexpr char kFailedFileInLink[] = "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません";
+constexpr char kFailedFileInLink[] = "リンク（ジャンクションまたはシンボリック リンク）を経由する項目は移動しません";
 // clang-format off
 constexpr char kFailedProgramRunning[] =
-    MORVALEN_PROGRAM_NAME ".exeが実行中のため置き換えられませんでした。タスクトレイのアイコンを右クリックし、メニューの「終了」で"
-    MORVALEN_PROGRAM_NAME "を終了してから、setupをもう一度実行してください";
+    "「" MORVALEN_PROGRAM_NAME ".exe」が実行中のため置き換えられませんでした。通知領域の " MORVALEN_PROGRAM_NAME
+    " のアイコンを右クリックし、メニューの「終了」をクリックしてから、「setup.exe」をもう一度実行してください。"
+    "「終了」を選択できない場合は、システム管理者に問い合わせてください。";
 // clang-format on
 constexpr char kFailedPathTooLong[] = "パスが長すぎるため処理できませんでした";
-constexpr char kFailedEntryTooLong[] = "31バイトを超える項目は読めません";
+constexpr char kFailedEntryTooLong[] = "31 バイトを超える項目は読み込めません";
 constexpr char kFailedEntryUnsafe[] = "インストール先の外を指す項目は処理しません";
-constexpr char kFailedTooManyEntries[] = "999番より後の項目は読めません";
-constexpr char kFailedNoSpecialFolder[] = "ショートカットの置き場所が見つかりません";
+constexpr char kFailedTooManyEntries[] = "999 番より後の項目は読み込めません";
+constexpr char kFailedNoSpecialFolder[] = "ショートカットを作成するフォルダーが見つかりません";
 constexpr char kFailedLinkNotWritten[] = "ショートカットを作成できませんでした";
-constexpr char kFailedEntryNoForm[] = "文字として読めないバイトを含む項目は使えません";
+constexpr char kFailedEntryNoForm[] = "使用できない文字を含む項目は処理できません";
 // Its subject is setup.exe's own folder, the second place looked in.
-constexpr char kFailedNoDescription[] = "setup.ini が現在のフォルダにも setup.exe のフォルダにもありません";
-constexpr char kFailedTargetBlankPart[] = "インストール先に点や空白だけのフォルダ名があります";
-constexpr char kFailedLinkNoFile[] = "ショートカットの先のファイルがないため作成しませんでした";
+constexpr char kFailedNoDescription[] = "「setup.ini」が現在のフォルダーにも「setup.exe」のフォルダーにもありません";
+constexpr char kFailedTargetBlankPart[] = "インストール先に、ピリオドやスペースだけのフォルダー名が含まれています";
+constexpr char kFailedLinkNoFile[] = "リンク先のファイルがないため、ショートカットを作成しませんでした";
 // Its subject is the section and the number that Count names.
-constexpr char kFailedEntryMissing[] = "setup.ini にない項目は処理しません";
+constexpr char kFailedEntryMissing[] = "「setup.ini」にない項目は処理しません";
 // Its subject is the setup.ini that is there, its cause the system's.
-constexpr char kFailedDescriptionUnreadable[] = "setup.ini を読み込めませんでした";
-constexpr char kFailedTargetDevicePath[] = "「\\\\?\\」や「\\\\.\\」で始まるインストール先は使えません";
+constexpr char kFailedDescriptionUnreadable[] = "「setup.ini」を読み込めませんでした";
+constexpr char kFailedTargetDevicePath[] = "「\\\\?\\」や「\\\\.\\」で始まるインストール先は使用できません";
 
 // What setup.log says after a silent run in which everything succeeded.
-constexpr char kDoneLog[] = "インストールを完了しました。";
+constexpr char kDoneLog[] = "インストールが完了しました。";
 
 // The box that refuses a proposed folder whose code page 932 bytes are no
 // characters; the folder field stays empty.
-constexpr char kRefusedCaption[] = "インストール先を使えません";
+constexpr char kRefusedCaption[] = "インストール先を使用できません";
 constexpr char kDefaultPathNoForm[] =
-    "setup.ini の DefaultPath「%s」には文字として読めないバイトがあるため使えません。インストール先を指定してください。";
+    "「setup.ini」の DefaultPath「%s」には使用できない文字が含まれています。インストール先を指定してください。";
 
 // Given as the cause when the system has no words for an error code.
-constexpr char kErrorNumber[] = "エラー番号 %d";
+constexpr char kErrorNumber[] = "エラー コード %d";
 
 }  // namespace texts

@@ -31,22 +31,22 @@ constexpr char kSettingDlgNoFolder[] = "設定ダイアログ起動エラー\n�
 // A slot key could not be written on "閉じる"; the placeholder is the
 // settings file's path. The dialog stays open.
 constexpr char kSettingsNotSavedFormat[] =
-    "設定を保存できませんでした\n%s\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください";
+    "設定を保存できませんでした。\n「%s」\n\nファイルに書き込めるかどうかを確認して、もう一度「閉じる」をクリックしてください。";
 
 // Under the settings dialog's slots when a policy sets them.
-constexpr char kScheduleManaged[] = "時刻・動作は組織の管理者が設定しています";
+constexpr char kScheduleManaged[] = "時刻・動作の設定は組織によって管理されています";
 
 // The frame's start-up errors, when the settings path cannot be formed.
 constexpr char kStartupErrorNoProgramPath[] = "起動エラー\nプログラムパスの取得失敗";
 constexpr char kStartupErrorNoFolder[] = "起動エラー\nプログラムパスの取得失敗２";
 // A switch flipped from the menu could not be stored; the placeholder is
 // the settings file's path. The running state has flipped all the same.
-constexpr char kSwitchNotSavedFormat[] = "設定を保存できませんでした\n%s\n\n次回の起動時には以前の設定が使われます";
+constexpr char kSwitchNotSavedFormat[] = "設定を保存できませんでした。\n「%s」\n\n次回の起動時には以前の設定が使用されます。";
 // The middle click's question before an immediate power-off.
 constexpr char kPowerOffQuestion[] = "電源断を行います\nよろしいですか？";
 // Windows refused a forced exit: the action's name, the system's words for
 // the cause (empty when it has none) and the error's number.
-constexpr char kExitFailedFormat[] = "%sできませんでした\n\n%s\n(エラー番号 %d)";
+constexpr char kExitFailedFormat[] = "%sできませんでした。\n\n%s\n（エラー コード %d）";
 
 // The single-instance marker shared by every running copy.
 constexpr char kInstanceMutexName[] = "Morvalen";

@@ -129,7 +129,7 @@ check "a folder link in the package: exit code 1" test $? -eq 1
 check "the outside file is still there, unchanged" test "$(cat "$outside/x.txt" 2>/dev/null)" = $'not ours\r'
 check "and was not copied" test ! -e "$package/target/sub/x.txt"
 check "setup.log names the entry and the link" \
-  grep -q -F "リンク（ジャンクションやシンボリックリンク）を通る項目は移動しません：sub\\x.txt" <(log_text "$package")
+  grep -q -F "リンク（ジャンクションまたはシンボリック リンク）を経由する項目は移動しません：sub\\x.txt" <(log_text "$package")
 check "the other file moved" cmp -s "$package/target/Morvalen.exe" "$original/Morvalen.exe"
 
 # --- A link in the package where the target is to be --------------------------
@@ -140,7 +140,7 @@ silent "$package" /S
 check "the proposed folder a link in the package: exit code 1" test $? -eq 1
 check "nothing went where it leads" test -z "$(ls -A "$outside")"
 check "setup.log names the target as a link" grep -q -F \
-  "インストール先のフォルダがリンク（ジャンクションやシンボリックリンク）のため使えません：$(windows_path "$package")\\Morvalen\\" \
+  "インストール先のフォルダーがリンク（ジャンクションまたはシンボリック リンク）のため使用できません：$(windows_path "$package")\\Morvalen\\" \
   <(log_text "$package")
 check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
 remove_links
@@ -269,7 +269,7 @@ if [ -n "$box" ]; then
   text=$(drive text "$box" "$ID_BOX_TEXT")
   echo "$text" | sed 's/^/   | /'
   check "it says Morvalen.exe runs and how to end it" grep -q -F \
-    "Morvalen.exeが実行中のため置き換えられませんでした。タスクトレイのアイコンを右クリックし、メニューの「終了」でMorvalenを終了してから、setupをもう一度実行してください" \
+    "「Morvalen.exe」が実行中のため置き換えられませんでした。通知領域の Morvalen のアイコンを右クリックし、メニューの「終了」をクリックしてから、「setup.exe」をもう一度実行してください。「終了」を選択できない場合は、システム管理者に問い合わせてください。" \
     <(echo "$text")
   sleep 0.5
   read -r bx by bw bh <<<"$(drive rect "$box")"
@@ -303,7 +303,7 @@ check "Morvalen.exe is in the proposed folder" cmp -s "$package/Morvalen/Morvale
 check "with both shortcuts" test -e "$desktop_link" -a -e "$startup_folder/Morvalen.lnk"
 check "and nothing else in the package but the log" \
   test "$(names_of "$package")" = "Morvalen setup.exe setup.ini setup.log "
-check "setup.log says the installation is complete" test "$(log_text "$package")" = "インストールを完了しました。"
+check "setup.log says the installation is complete" test "$(log_text "$package")" = "インストールが完了しました。"
 remove_links
 
 package=$(fresh_package silent-folder)
@@ -320,7 +320,7 @@ silent "$package" /S "/D=$bad"
 check "a bad target: exit code 1" test $? -eq 1
 check "setup.log is UTF-8 with a byte order mark" has_bom "$package"
 check "setup.log names the folder it could not make" \
-  grep -q -F "インストール先のフォルダを作成できませんでした：$bad\\（" <(log_text "$package")
+  grep -q -F "インストール先のフォルダーを作成できませんでした：$bad\\（" <(log_text "$package")
 check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
 check "setup.log is all that was written there" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini setup.log "
 remove_links
@@ -332,7 +332,7 @@ check "a failed run first: exit code 1" test $? -eq 1
 rm -f "$work/blocker2"
 silent "$package" /S "/D=$(windows_path "$work/blocker2")\\Morvalen"
 check "the same run once it can: exit code 0" test $? -eq 0
-check "its setup.log replaces the failure list" test "$(log_text "$package")" = "インストールを完了しました。"
+check "its setup.log replaces the failure list" test "$(log_text "$package")" = "インストールが完了しました。"
 remove_links
 
 # A folder typed with a trailing blank is the one Windows makes without it.
@@ -400,7 +400,7 @@ check "the package's copy moved" test ! -e "$package/Morvalen.exe"
 check "with both shortcuts, to the installed file" \
   test "$(link_target "$desktop_link")" = "$(windows_path "$package/Morvalen")\\Morvalen.exe"
 check "setup.log went to the temporary files" \
-  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールを完了しました。"
+  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールが完了しました。"
 check "and nothing into the folder it was started in" test -z "$(ls -A "$system")"
 mountpoint -q "$system" && umount "$system"
 chmod 755 "$system"
@@ -418,7 +418,7 @@ check "from the Windows folder: exit code 0" test $? -eq 0
 check "Morvalen.exe is in the package's proposed folder, from the Windows folder" \
   cmp -s "$package/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
 check "setup.log went to the temporary files, not the Windows folder" \
-  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールを完了しました。" -a ! -e "$windows/setup.log"
+  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールが完了しました。" -a ! -e "$windows/setup.log"
 check "and a temporary-looking file there stays" test -e "$windows/~mv0A0A"
 rm -f "$windows/~mv0A0A" "$temporary/setup.log"
 remove_links
@@ -427,7 +427,7 @@ package=$(fresh_package from-home)
 silent_from "$HOME" "$package" /S '/D=apps\Morvalen'
 check "from the user's home with a relative /D=: exit code 0" test $? -eq 0
 check "Morvalen.exe is in the folder under the home" cmp -s "$HOME/apps/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
-check "setup.log is in the home" test "$(log_text "$HOME")" = "インストールを完了しました。"
+check "setup.log is in the home" test "$(log_text "$HOME")" = "インストールが完了しました。"
 rm -rf "$HOME/apps" "$HOME/setup.log"
 remove_links
 
@@ -438,7 +438,7 @@ mkdir -p "$alone"
 cp "$original/setup.exe" "$alone/"
 silent_from "$HOME" "$alone" /S
 check "with no setup.ini anywhere: exit code 1" test $? -eq 1
-check "setup.log names setup.ini" grep -q -F "setup.ini が現在のフォルダにも setup.exe のフォルダにもありません：$(windows_path "$alone")\\" <(log_text "$HOME")
+check "setup.log names setup.ini" grep -q -F "「setup.ini」が現在のフォルダーにも「setup.exe」のフォルダーにもありません：$(windows_path "$alone")\\" <(log_text "$HOME")
 check "nothing was made beside setup.exe" test "$(names_of "$alone")" = "setup.exe "
 check "nor any shortcut" test ! -e "$desktop_link" -a ! -e "$startup_folder/Morvalen.lnk"
 rm -f "$HOME/setup.log"

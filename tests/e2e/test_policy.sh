@@ -115,7 +115,7 @@ check "nor the managed check box" test "$(drive enabled "$setting" "$IDC_CHECK_S
 check "nor slot 2, which no policy sets, while the schedule is managed" \
   test "$(drive enabled "$setting" "$IDC_CHECK_SLOT2")" = 0
 check "one line says the administrator sets them" \
-  test "$(drive text "$setting" "$IDC_MANAGED_NOTICE")" = "時刻・動作は組織の管理者が設定しています"
+  test "$(drive text "$setting" "$IDC_MANAGED_NOTICE")" = "時刻・動作の設定は組織によって管理されています"
 if read -r x y w h <<<"$(drive rect "$setting")"; then
   sleep 0.5
   screenshot "$work/policy-setting-dialog.png" "${w}x${h}+$((desk_x + x))+$((desk_y + y))"

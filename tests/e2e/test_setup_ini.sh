@@ -74,8 +74,8 @@ setup_silently
 release
 check "$E2E_CODEPAGE held alone: setup.exe /S answers 1" test "$answer" -eq 1
 check "$E2E_CODEPAGE held alone: setup.log names setup.ini with a cause" \
-  log_has "setup.ini を読み込めませんでした：$(windows_path "$package")\\setup.ini（"
-check "$E2E_CODEPAGE held alone: not as missing" log_lacks "setup.ini が現在のフォルダにも"
+  log_has "「setup.ini」を読み込めませんでした：$(windows_path "$package")\\setup.ini（"
+check "$E2E_CODEPAGE held alone: not as missing" log_lacks "「setup.ini」が現在のフォルダーにも"
 check "$E2E_CODEPAGE held alone: nothing is made" test ! -e "$package/Tool" -a -e "$package/tool.exe"
 
 # --- A missing entry ---------------------------------------------------------
@@ -83,10 +83,10 @@ two='Count=2\r\n1=tool.exe\r\n'
 second_only='Count=2\r\n2=tool.exe\r\n'
 too_long="Count=2\\r\\n1=tool.exe\\r\\n2=$(printf 'e%.0s' {1..32})\\r\\n"
 rows=(
-  "files|$two|$one|$one|setup.ini にない項目は処理しません：FILES 2"
-  "desktop|$one|$second_only|$one|setup.ini にない項目は処理しません：DESKTOP 1"
-  "startup|$one|$one|$two|setup.ini にない項目は処理しません：STARTUP 2"
-  "too long|$one|$too_long|$one|31バイトを超える項目は読めません：DESKTOP 2"
+  "files|$two|$one|$one|「setup.ini」にない項目は処理しません：FILES 2"
+  "desktop|$one|$second_only|$one|「setup.ini」にない項目は処理しません：DESKTOP 1"
+  "startup|$one|$one|$two|「setup.ini」にない項目は処理しません：STARTUP 2"
+  "too long|$one|$too_long|$one|31 バイトを超える項目は読み込めません：DESKTOP 2"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r name files desktop startup line <<<"$row"
@@ -107,7 +107,7 @@ for prefix in '\\?\' '\\.\'; do
   target="$prefix$(windows_path "$package")\\Tool"
   setup_silently "/D=$target"
   check "$E2E_CODEPAGE $prefix target: setup.exe /S answers 1" test "$answer" -eq 1
-  check "$E2E_CODEPAGE $prefix target: setup.log refuses it" log_has "で始まるインストール先は使えません：$target"
+  check "$E2E_CODEPAGE $prefix target: setup.log refuses it" log_has "で始まるインストール先は使用できません：$target"
   check "$E2E_CODEPAGE $prefix target: nothing is made" test ! -e "$package/Tool" -a -e "$package/tool.exe"
   check "$E2E_CODEPAGE $prefix target: no shortcut" test ! -e "$desktop_folder/tool.lnk"
 done

@@ -125,14 +125,14 @@ TEST(FrameTexts, AreCodePage932Bytes) {
   } texts[] = {
       {"watch off", texts::kTipWatchOff, "835e8343837d8ac48e8b82b582c482a282dc82b982f1"},
       {"power-off question", texts::kPowerOffQuestion, "93648cb9926682f08d7382a282dc82b70a82e682eb82b582a282c582b782a98148"},
-      {"exit refused", texts::kExitFailedFormat, "257382c582ab82dc82b982f182c582b582bd0a0a25730a2883478389815b94d48d8620256429"},
+      {"exit refused", texts::kExitFailedFormat, "257382c582ab82dc82b982f182c582b582bd81420a0a25730a816983478389815b208352815b8368202564816a"},
       {"start-up error, no program path", texts::kStartupErrorNoProgramPath,
        "8b4e93ae83478389815b0a8376838d834f838983808370835882cc8ee693be8eb89473"},
       {"start-up error, no folder", texts::kStartupErrorNoFolder,
        "8b4e93ae83478389815b0a8376838d834f838983808370835882cc8ee693be8eb894738251"},
       {"switch not saved", texts::kSwitchNotSavedFormat,
-       "90dd92e882f095db91b682c582ab82dc82b982f182c582b582bd0a25730a0a8e9f89f182cc8b4e93ae8e9e82c982cd88c8914f82cc"
-       "90dd92e882aa8e6782ed82ea82dc82b7"},
+       "90dd92e882f095db91b682c582ab82dc82b982f182c582b582bd81420a8175257381760a0a8e9f89f182cc8b4e93ae8e"
+       "9e82c982cd88c8914f82cc90dd92e882aa8e67977082b382ea82dc82b78142"},
   };
   // clang-format on
   for (const auto& t : texts) EXPECT_EQ(Hex(t.text, strlen(t.text)), t.bytes) << t.name;

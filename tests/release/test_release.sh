@@ -131,7 +131,7 @@ other_version() {
     grep -q "CHANGELOG.md: the top section is $version, not 9.9.9.9" "$work/other-version.log" &&
     [ ! -e "$work/other-version/dist" ]
 }
-check "a version CHANGELOG.md's top section is not refuses to pack" other_version
+check "the release refuses to pack a version that is not CHANGELOG.md's top section" other_version
 
 unsigned() {  # unsigned FILE: osslsigncode finds no signature in it
   ! osslsigncode verify -in "$1" >"$work/unsigned.log" 2>&1 && grep -qi 'no signature' "$work/unsigned.log"

@@ -123,11 +123,11 @@ TEST(Texts, APathInAMessageStaysAsWindowsNamedIt) {
     FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {WideArg(AsUtf16(path.c_str()))}, &runs);
     const winsvc::WideText shown(text, runs);
     EXPECT_EQ(std::wstring(shown),
-              L"設定を保存できませんでした\n" + path + L"\n\n次回の起動時には以前の設定が使われます");
+              L"設定を保存できませんでした。\n「" + path + L"」\n\n次回の起動時には以前の設定が使用されます。");
     EXPECT_TRUE(shown.complete());
     // The bytes hold nothing of it.
     EXPECT_EQ(std::wstring(winsvc::WideText(text)),
-              L"設定を保存できませんでした\n\n\n次回の起動時には以前の設定が使われます");
+              L"設定を保存できませんでした。\n「」\n\n次回の起動時には以前の設定が使用されます。");
   }
 }
 
@@ -277,8 +277,8 @@ TEST(MessageBoxes, ThePowerOffQuestionAndAnErrorWithAPath) {
   const Box error =
       ReadBox([&] { return static_cast<INT_PTR>(owner.MessageBox(text, runs, "Morvalen - Error", MB_OK)); });
   EXPECT_EQ(error.caption, L"Morvalen - Error");
-  EXPECT_EQ(error.text, L"設定を保存できませんでした\n" + path +
-                            L"\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください");
+  EXPECT_EQ(error.text, L"設定を保存できませんでした。\n「" + path +
+                            L"」\n\nファイルに書き込めるかどうかを確認して、もう一度「閉じる」をクリックしてください。");
 }
 
 TEST(Tray, TheShellGetsTheWideFirstFormWithTheTipAsShown) {
@@ -397,8 +397,8 @@ TEST_F(InstallerDisplay, TheFailureBoxShowsPathsAsWindowsNamesThem) {
       IDOK, dialog);
   EXPECT_EQ(box.caption, L"インストール未完了");
   EXPECT_EQ(box.text,
-            L"次の処理ができませんでした。\r\n\r\nファイルを移動できませんでした：missing.txt\r\n"
-            L"インストール先のフォルダを作成できませんでした：" +
+            L"次の処理を完了できませんでした。\r\n\r\nファイルを移動できませんでした：missing.txt\r\n"
+            L"インストール先のフォルダーを作成できませんでした：" +
                 target);
 }
 

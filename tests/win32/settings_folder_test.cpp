@@ -180,7 +180,7 @@ TEST_F(SettingsFolder, TheNotSavedBoxesNameThePathAsItIs) {
     Send(WM_COMMAND, ID_SET_ON_STARTUP);
     return 0;
   });
-  EXPECT_EQ(frameBox, L"設定を保存できませんでした\n" + ini + L"\n\n次回の起動時には以前の設定が使われます");
+  EXPECT_EQ(frameBox, L"設定を保存できませんでした。\n「" + ini + L"」\n\n次回の起動時には以前の設定が使用されます。");
 
   CSettingDlg dialog;
   HWND hwnd = nullptr;
@@ -199,8 +199,8 @@ TEST_F(SettingsFolder, TheNotSavedBoxesNameThePathAsItIs) {
         return true;
       });
   EXPECT_EQ(script.Run([&] { return dialog.DoModal(); }), IDCANCEL);
-  EXPECT_EQ(dialogBox, L"設定を保存できませんでした\n" + ini +
-                           L"\n\nファイルに書き込めるか確かめて、もう一度「閉じる」を押してください");
+  EXPECT_EQ(dialogBox, L"設定を保存できませんでした。\n「" + ini +
+                           L"」\n\nファイルに書き込めるかどうかを確認して、もう一度「閉じる」をクリックしてください。");
 }
 
 }  // namespace
