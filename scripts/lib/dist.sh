@@ -16,6 +16,8 @@
 #   MORVALEN_SIGN_TIMESTAMP_WAIT  seconds before the second round, twice that
 #                                 before the third (default 5)
 #   MORVALEN_SIGN_PASSWORD        the password itself: still taken, with a warning
+#   MORVALEN_RELEASE_URL          the address the release's files are published at, for
+#                                 the winget manifests in BUILD/winget (else a placeholder)
 set -eu -o pipefail
 # A password in the environment reaches every process started from here on;
 # taken into a variable of this shell alone before the first of them.
@@ -93,7 +95,7 @@ python3 "$root/scripts/lib/release_files.py" changelog-top "$root/CHANGELOG.md" 
 
 templates=$root/policy/PolicyDefinitions
 template_files=(PolicyDefinitions/Morvalen.admx PolicyDefinitions/en-US/Morvalen.adml PolicyDefinitions/ja-JP/Morvalen.adml)
-rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS" "$build/PolicyDefinitions"
+rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS" "$build/PolicyDefinitions" "$build/winget"
 mkdir -p "$dist"
 files=(setup.exe setup.ini)
 cp "$setup" "$dist/setup.exe"
@@ -126,6 +128,8 @@ if [ -n "$program" ]; then
   bash "$root/installer/msi/build_msi.sh" "$build/$msi" "$version" "$dist/Morvalen.exe" \
     "$actions_stage/MorvalenActions.dll"
   sign "$build/$msi"
+  # Named by the signed package's hash, so written after the signing.
+  python3 "$root/scripts/lib/winget.py" "$build/$msi" "$version" "$build/winget" "$root"
   sums+=("$msi")
   cp -r "$dist/PolicyDefinitions" "$build/PolicyDefinitions"
 fi

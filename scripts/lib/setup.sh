@@ -3,7 +3,7 @@
 MORVALEN_PACKAGES=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 wine wine32 wine64 xvfb x11-utils xdotool locales
   fonts-ipafont-gothic imagemagick clang libclang-rt-14-dev wixl msitools
-  python3 osslsigncode openssl)
+  python3 python3-yaml python3-jsonschema libxml2-utils osslsigncode openssl)
 
 MORVALEN_LOCALES="ja_JP.UTF-8 fr_FR.UTF-8 zh_CN.UTF-8 hi_IN.UTF-8"
 
@@ -44,7 +44,7 @@ ensure_toolchain() {
   fi
   local tool
   for tool in cmake ninja g++ i686-w64-mingw32-g++ wine wineserver Xvfb convert xdotool wixl msibuild \
-    python3 osslsigncode openssl; do
+    python3 osslsigncode openssl xmllint; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; return 1; }
   done
 }

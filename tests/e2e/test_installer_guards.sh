@@ -35,11 +35,14 @@ cp -r "$E2E_BUILD/dist/." "$original/"
 check "the package holds setup.exe, setup.ini and Morvalen.exe" \
   test -s "$original/setup.exe" -a -s "$original/setup.ini" -a -s "$original/Morvalen.exe"
 
+# The files setup.ini lists, as names_of gives them.
+listed="LICENSE Morvalen.exe Morvalen.txt"
 fresh_package() {  # fresh_package NAME: a copy of the package, its path on stdout
   local package="$work/$1"
   rm -rf "$package"
   mkdir -p "$package"
-  cp "$original/setup.exe" "$original/setup.ini" "$original/Morvalen.exe" "$package/"
+  cp "$original/setup.exe" "$original/setup.ini" "$original/Morvalen.exe" "$original/Morvalen.txt" \
+    "$original/LICENSE" "$package/"
   echo "$package"
 }
 # Silent runs make shortcuts; an earlier run's would prove nothing.
@@ -165,7 +168,7 @@ if mounted 1m "$disk"; then
   check "a mounted volume as the target: exit code 0" test $? -eq 0
   check "Morvalen.exe is on it" cmp -s "$disk/Morvalen.exe" "$original/Morvalen.exe"
   check "our temporary file an interrupted run left is gone, the other file kept" \
-    test "$(names_of "$disk")" = "Morvalen.exe ~mv0F3A.txt "
+    test "$(names_of "$disk")" = "$listed ~mv0F3A.txt "
   remove_links
   unmounted "$disk"
   for where in "the mount point" "a folder on it"; do
@@ -180,7 +183,8 @@ if mounted 1m "$disk"; then
     code=$?
     check "a full disk, $where the target: exit code 1" test "$code" -eq 1
     check "the older file is left exactly as it was" cmp -s "$target/Morvalen.exe" "$work/older.exe"
-    check "no temporary file is left beside it" test "$(names_of "$target")" = "Morvalen.exe "
+    # The guide and the licence fit beside the older file.
+    check "no temporary file is left beside it" test "$(names_of "$target")" = "$listed "
     check "the source is untouched" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
     check "setup.log gives the file and the system's words" \
       grep -q -F "ファイルを移動できませんでした：Morvalen.exe（ディスクがいっぱいです。）" <(log_text "$package")
@@ -279,7 +283,7 @@ if [ -n "$box" ]; then
 fi
 drive wait-gone "$title" 20
 check "the running program's file is untouched" cmp -s "$target/Morvalen.exe" "$original/Morvalen.exe"
-check "no temporary file beside it" test "$(names_of "$target")" = "Morvalen.exe "
+check "no temporary file beside it" test "$(names_of "$target")" = "$listed "
 check "the package keeps its copy" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
 tell_frame "$ID_APP_EXIT"
 wait_for 15 frame_gone
@@ -293,7 +297,7 @@ silent "$package" /S "/D=$long"
 check "a folder of 249 characters: exit code 1" test $? -eq 1
 check "setup.log says the folder is too long" \
   grep -q -F "インストール先のパスが長すぎます：$long\\" <(log_text "$package")
-check "and nothing was made" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini setup.log "
+check "and nothing was made" test "$(names_of "$package")" = "$listed setup.exe setup.ini setup.log "
 
 # --- The silent command -----------------------------------------------------
 package=$(fresh_package silent)
@@ -322,7 +326,7 @@ check "setup.log is UTF-8 with a byte order mark" has_bom "$package"
 check "setup.log names the folder it could not make" \
   grep -q -F "インストール先のフォルダーを作成できませんでした：$bad\\（" <(log_text "$package")
 check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
-check "setup.log is all that was written there" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini setup.log "
+check "setup.log is all that was written there" test "$(names_of "$package")" = "$listed setup.exe setup.ini setup.log "
 remove_links
 
 # A complete run after a failed one leaves no failure list behind.
@@ -349,7 +353,7 @@ for line in "/S /Q" "/S /D" "/SILENT"; do
   silent "$package" $line
   check "a silent line it does not understand ($line): exit code 2" test $? -eq 2
 done
-check "and nothing happens" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini "
+check "and nothing happens" test "$(names_of "$package")" = "$listed setup.exe setup.ini "
 remove_links
 
 # Any other argument opens the dialog, as none does: a launcher's own switch,
@@ -366,7 +370,7 @@ for argument in /Q "$(windows_path "$package/setup.ini")"; do
   fi
   check "setup.exe $argument opens the dialog" test "$shown" = yes
 done
-check "and cancelled, nothing happens" test "$(names_of "$package")" = "Morvalen.exe setup.exe setup.ini "
+check "and cancelled, nothing happens" test "$(names_of "$package")" = "$listed setup.exe setup.ini "
 
 # --- Started from another folder ----------------------------------------------
 # A scheduled task starts in the system folder, which a user cannot write; a

@@ -124,6 +124,10 @@ msi_files() { msiinfo export "$built/$msi" File | tr -d '\r' | tail -n +4 | cut 
 check "setup.ini's [FILES] lists the zip's files beside the installers: $(zip_files | tr '\n' ' ')" \
   test "$(ini_files)" = "$(zip_files)"
 check "the MSI's File table holds the same files" test "$(msi_files)" = "$(zip_files)"
+# Without an address the manifests carry one no schema takes, and so
+# cannot be submitted as they are.
+check "without MORVALEN_RELEASE_URL the winget manifests match the MSI, their address refused by the schema" \
+  python3 "$(dirname "$0")/check_winget.py" "$built/winget" "$built/$msi" "$version" placeholder
 # The release notes lead with the version being built, or nothing is packed.
 other_version() {
   ! bash "$two/scripts/lib/dist.sh" "$work/other-version" 9.9.9.9 "$two/build/win32/installer/setup.exe" \
@@ -183,8 +187,11 @@ pack_signed() {  # pack_signed VARIABLE=VALUE...: the second clone packed again,
     MORVALEN_SIGN_TIMESTAMP_URL="$no_tsa_url $tsa_url" MORVALEN_SIGN_TIMESTAMP_WAIT=0 "$@" >"$work/signed.log" 2>&1 ||
     { tail -30 "$work/signed.log"; return 1; }
 }
-check "the release builds signed, its password in a file, time-stamped" \
-  pack_signed MORVALEN_SIGN_PASSWORD_FILE="$work/password"
+check "the release builds signed, its password in a file, time-stamped, for an address given" \
+  pack_signed MORVALEN_SIGN_PASSWORD_FILE="$work/password" MORVALEN_RELEASE_URL=https://downloads.example.com/morvalen/
+# The winget manifests name the signed package, by the address given.
+check "its winget manifests validate against the schemas and name the signed MSI beside them" \
+  python3 "$(dirname "$0")/check_winget.py" "$two/build/win32/winget" "$two/build/win32/$msi" "$version" published
 check "the busy service was asked again in a second round" \
   grep -q "service $tsa_url gave no time stamp for setup.exe (round 1)" "$work/signed.log"
 # unseen FILE: the password is not in it, which osslsigncode's stand-in wrote.
