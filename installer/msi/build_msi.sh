@@ -64,6 +64,13 @@ while IFS=$'\t' read -r key name; do
   statements+=(-q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '$language' WHERE \`File\` = '$key'"
     -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = '$key'")
 done < <(msiinfo export "$stage/Morvalen.msi" File | tr -d '\r' | tail -n +4 | cut -f1,3)
+# The package's texts in code page 932, so that tables.sql's Japanese
+# messages are held and shown as written: Windows Installer reads every
+# string of the database in the database's code page, whatever the system's.
+# https://learn.microsoft.com/en-us/windows/win32/msi/code-page-handling-windows-installer-
+# https://learn.microsoft.com/en-us/windows/win32/msi/-forcecodepage
+printf '\r\n\r\n932\t_ForceCodepage\r\n' >"$stage/_ForceCodepage.idt"
+msibuild "$stage/Morvalen.msi" -i "$stage/_ForceCodepage.idt"
 msibuild "$stage/Morvalen.msi" "${statements[@]}"
 # The MSI tools date the summary information by the clock.
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || python3 "$root/scripts/lib/release_files.py" msi-times "$stage/Morvalen.msi" "$SOURCE_DATE_EPOCH"

@@ -3,7 +3,8 @@
 -- file's removal, and where the upgrade removes the older copy.
 -- build_msi.sh runs each statement, ended by a ";" at the end of a line, on
 -- the package, with @ProductVersion@ and @UpgradeCode@ standing for the
--- package's own. Texts stay ASCII.
+-- package's own. The messages are Japanese, as the package is: build_msi.sh
+-- sets its code page to 932 first.
 
 -- The public properties, each seeding the key the program itself writes:
 --   SLOT1_EXECCHECK  ExecCheck  0 off, 1 on; on by itself when a time or
@@ -73,17 +74,17 @@ INSERT INTO `IniFile` (`IniFile`, `FileName`, `DirProperty`, `Section`, `Key`, `
 -- the log) rather than leave a schedule that never fires. Type 19 shows its
 -- text and ends the installation; type 51 sets a property.
 INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
-  VALUES ('RefuseExecCheck', 19, 'SLOT1_EXECCHECK must be 0 or 1, not [SLOT1_EXECCHECK].');
+  VALUES ('RefuseExecCheck', 19, 'SLOT1_EXECCHECK には 0 または 1 を指定してください（指定された値: [SLOT1_EXECCHECK]）。');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
-  VALUES ('RefuseHour', 19, 'SLOT1_HOUR must be a whole number from 0 to 23, not [SLOT1_HOUR].');
+  VALUES ('RefuseHour', 19, 'SLOT1_HOUR には 0～23 の整数を指定してください（指定された値: [SLOT1_HOUR]）。');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
-  VALUES ('RefuseMin', 19, 'SLOT1_MIN must be a whole number from 0 to 59, not [SLOT1_MIN].');
+  VALUES ('RefuseMin', 19, 'SLOT1_MIN には 0～59 の整数を指定してください（指定された値: [SLOT1_MIN]）。');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
-  VALUES ('RefuseMode', 19, 'SLOT1_MODE must be 0 (restart), 1 (shutdown) or 2 (power off), not [SLOT1_MODE].');
+  VALUES ('RefuseMode', 19, 'SLOT1_MODE には 0（再起動）、1（シャットダウン）、2（電源断）のいずれかを指定してください（指定された値: [SLOT1_MODE]）。');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
-  VALUES ('RefuseTimerFlag', 19, 'TIMERFLAG must be 0 or 1, not [TIMERFLAG].');
+  VALUES ('RefuseTimerFlag', 19, 'TIMERFLAG には 0 または 1 を指定してください（指定された値: [TIMERFLAG]）。');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Target`)
-  VALUES ('RefuseCheckFlag', 19, 'CHECKFLAG must be 0 or 1, not [CHECKFLAG].');
+  VALUES ('RefuseCheckFlag', 19, 'CHECKFLAG には 0 または 1 を指定してください（指定された値: [CHECKFLAG]）。');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('SlotOnWithItsTime', 51, 'SLOT1_EXECCHECK', '1');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('TimerFlagOn', 51, 'TimerFlagText', '8');
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('TimerFlagOff', 51, 'TimerFlagText', '0');
@@ -184,3 +185,7 @@ INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionPropert
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('StartMorvalenOnRollback', 1490, 'MorvalenExe', '');
 INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`)
   VALUES ('StartMorvalenOnRollback', 'MorvalenWasClosed', 1501);
+
+-- wixl writes the downgrade's refusal as Morvalen.wxs gives it, in ASCII.
+UPDATE `LaunchCondition` SET `Description` = '新しいバージョンの Morvalen が既にインストールされています。'
+  WHERE `Condition` = 'NOT WIX_DOWNGRADE_DETECTED';

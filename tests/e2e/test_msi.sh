@@ -127,6 +127,19 @@ check "the keys are written and removed by the standard actions" \
 check "a running copy is closed before the files in use are checked" before CloseMorvalen InstallValidate
 check "the older copy is removed after the newer is in place" before InstallFinalize RemoveExistingProducts
 check "a closed copy starts again once the older copy's removal is over" before RemoveExistingProducts StartMorvalenAgain
+# Windows Installer reads every string in the database's code page, which
+# Wine's msiexec takes from the system: only the tables show it.
+# https://learn.microsoft.com/en-us/windows/win32/msi/code-page-handling-windows-installer-
+check "the package's code page is 932" \
+  test "$(msiinfo export "$msi" _ForceCodepage | tr -d '\r' | awk -F'\t' '$2 == "_ForceCodepage" { print $1 }')" = 932
+japanese_refusals() {  # each refusal's text holds Japanese, stored as code page 932 bytes
+  local texts
+  texts=$( (table "$msi" CustomAction | awk -F'\t' '$2 == 19 { print $4 }'; table "$msi" LaunchCondition | cut -f2) |
+    grep -v '^$')
+  [ "$(wc -l <<<"$texts")" -ge 7 ] && ! grep -q -v -P '[\x{3040}-\x{30ff}]' <<<"$texts" &&
+    while IFS= read -r text; do grep -a -q -F "$(iconv -f UTF-8 -t CP932 <<<"$text" | head -c 40)" "$msi" || return 1; done <<<"$texts"
+}
+check "its refusals are Japanese, held in code page 932" japanese_refusals
 check "the custom action's DLL is carried in the package" eval 'table "$msi" Binary | cut -f1 | grep -q -x MorvalenActions'
 check "it exports its entry undecorated" eval 'i686-w64-mingw32-objdump -p "$actions_dll" | grep -q "\] CloseMorvalen$"'
 # msi.dll is the installer's, which loads the action.
