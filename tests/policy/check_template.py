@@ -33,7 +33,7 @@ SCHEMA = os.path.join(os.path.dirname(__file__), "..", "schemas", "admx", "Polic
 # https://learn.microsoft.com/en-us/mem/intune/configuration/administrative-templates-import-custom#known-issues-and-limitations
 # https://learn.microsoft.com/en-us/windows/client-management/win32-and-centennial-app-policy-configuration
 ID = re.compile(r"^[A-Za-z0-9_]+$")
-REFUSED_KEYS = ("software\\microsoft", "system")
+REFUSED_KEYS = ("software\\microsoft", "software\\policies\\microsoft", "system")
 SIZE_LIMIT = 1 << 20
 # The kind of presentation control that shows each kind of element.
 CONTROLS = {"boolean": "checkBox", "decimal": "decimalTextBox", "enum": "dropdownList"}
