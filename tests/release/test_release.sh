@@ -16,8 +16,6 @@ commit=$(git -C "$root" rev-parse HEAD)
 work="$(mkdir -p "$E2E_WORK" && cd "$E2E_WORK" && pwd)/release"
 rm -rf "$work"
 mkdir -p "$work"
-version=$(sed -n 's/^project(Morvalen VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-zip=Morvalen-$version.zip msi=Morvalen-$version.msi
 
 # check NAME COMMAND...: one case, in the form scripts/test counts.
 check() {
@@ -57,6 +55,9 @@ for clone in "$one" "$two"; do
   # Nothing below means anything without both builds.
   [ -s "$clone/build/win32/SHA256SUMS" ] || { tail -30 "$clone.log"; exit 1; }
 done
+# The version as the build was configured with it.
+version=$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$one/build/win32/CMakeCache.txt")
+zip=Morvalen-$version.zip msi=Morvalen-$version.msi
 
 # --- Two builds, one set of bytes -------------------------------------------
 for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll "$zip"; do
