@@ -220,10 +220,12 @@ TEST(CloseRunning, KnowsAProcessByTheFullPathOfItsImage) {
 
 // The installed program's folder, a copy of this test program in it, and a
 // folder link to it: the profile behind a junction, as Windows installs
-// redirect it.
+// redirect it. The folder's name is one no code page holds whole, as a
+// user's profile may be: every path stays UTF-16 from the system to the
+// comparison.
 struct InstalledCopy {
   InstalledCopy()
-      : folder(temp.File(L"installed")), program(folder + L"\\installed-program.exe"), route(temp.File(L"route")),
+      : folder(temp.File(L"installed-Renée-ｶﾀｶﾅ-日本-𠮷")), program(folder + L"\\installed-program.exe"), route(temp.File(L"route")),
         twin(temp.File(L"installed-program.exe")) {
     EXPECT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
     EXPECT_TRUE(::CopyFileW(OwnImage().c_str(), program.c_str(), TRUE));
