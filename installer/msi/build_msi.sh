@@ -23,7 +23,8 @@ product_version=$(cmake -D MORVALEN_VERSION="$version" -P "$root/cmake/version.c
 manufacturer=$(quoted_value "$root/scheduler/resources/scheduler.rc" '^ *VALUE "CompanyName", "\([^"]*\)"$')
 # The product's language is its program's: the first translation of the
 # version resource, as a decimal LANGID (0x411, Japanese, is 1041).
-language=$(( $(quoted_value "$root/scheduler/resources/scheduler.rc" '^ *VALUE "Translation", \(0x[0-9a-fA-F]*\), [0-9]*$') ))
+translation=$(quoted_value "$root/scheduler/resources/scheduler.rc" '^ *VALUE "Translation", \(0x[0-9a-fA-F]*\), [0-9]*$')
+language=$((translation))
 
 # Windows Installer takes the product's language from the summary's
 # Template, and ProductLanguage must be one of the Template's languages;
