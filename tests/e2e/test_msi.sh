@@ -24,19 +24,23 @@ product_language=1041
 msi="$(cd "$E2E_BUILD" && pwd)/Morvalen-$version.msi"
 check "dist leaves Morvalen-$version.msi beside the zip" test -s "$msi" -a -s "$E2E_BUILD/Morvalen-$version.zip"
 # The next release as it would be made: these sources built apart with the
-# version's last field one higher, given as a release build gives it. Only
-# the package's two binaries are built, without the tests.
+# version's last field one higher, given as a release build gives it, and
+# packed by the dist target, without the tests.
 next_version=${version%.*}.$((${version##*.} + 1))
-next_msi="$work/Morvalen-$next_version.msi"
 next_build="$work/next-build"
+next_msi="$next_build/Morvalen-$next_version.msi"
 next_program="$next_build/scheduler/Morvalen.exe"
 build_next_release() {
   (cd "$root" && cmake --preset win32 -B "$next_build" -D MORVALEN_VERSION="$next_version" -D MORVALEN_GTEST_SOURCE=/none) &&
-    cmake --build "$next_build" --target Morvalen MorvalenActions &&
-    bash "$root/installer/msi/build_msi.sh" "$next_msi" "$next_version" "$next_program" \
-      "$next_build/installer/msi/MorvalenActions.dll"
+    cmake --build "$next_build" --target dist
 }
 check "the next release $next_version builds from these sources, given its version" eval 'build_next_release >"$work/next.log" 2>&1'
+check "its packages bear that version" test -s "$next_msi" -a -s "$next_build/Morvalen-$next_version.zip"
+# The manifests name the assembly's version, which has four fields.
+for program in scheduler/Morvalen.exe installer/setup.exe; do
+  check "its $(basename "$program")'s manifest names version $next_version" \
+    grep -a -q "name=\"[A-Za-z.]*\" version=\"$next_version\"" "$next_build/$program"
+done
 resource_version() { python3 "$root/installer/msi/file_version.py" "$1" | cut -d' ' -f1; }
 check "its Morvalen.exe is another file, of version $next_version" \
   eval '! cmp -s "$next_program" "$E2E_BUILD/scheduler/Morvalen.exe" && [ "$(resource_version "$next_program")" = "$next_version" ]'
