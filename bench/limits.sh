@@ -17,3 +17,19 @@ foreign_imports() {  # foreign_imports EXE: the imported DLLs that are not Windo
     case " $WINDOWS_DLLS " in *" $dll "*) ;; *) echo "$dll" ;; esac
   done
 }
+
+# What the PE header of both programs must say, DllCharacteristics: ASLR
+# (DYNAMIC_BASE 0x0040), DEP (NX_COMPAT 0x0100) and TERMINAL_SERVER_AWARE
+# (0x8000), without which a Remote Desktop Session Host gives each user a
+# private Windows folder in place of the system's. "PE Format", Microsoft's
+# documentation: https://learn.microsoft.com/en-us/windows/win32/debug/pe-format#dll-characteristics
+EXE_DLL_CHARACTERISTICS=00008140
+
+exe_dll_characteristics() {  # exe_dll_characteristics EXE: the field, as 8 hexadecimal digits
+  i686-w64-mingw32-objdump -p "$1" | sed -n 's/^DllCharacteristics[[:space:]]*\([0-9a-fA-F]*\).*/\1/p'
+}
+
+exe_imported_functions() {  # exe_imported_functions EXE: the names it imports, one a line
+  i686-w64-mingw32-objdump -p "$1" | awk '/^[[:space:]]*DLL Name:/ { listing = 1; next }
+    listing && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }'
+}

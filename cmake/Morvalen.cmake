@@ -77,8 +77,15 @@ function(morvalen_program target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/common/program_runtime.cpp)
   morvalen_product_flags(${target})
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  if(NOT MSVC)
-    target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections)
+  # Terminal-server aware (IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE):
+  # on a Remote Desktop Session Host, Windows otherwise gives the program a
+  # private Windows folder per user and maps its system files, as for a
+  # program that predates the host. The programs keep no file there.
+  # https://learn.microsoft.com/en-us/cpp/build/reference/tsaware-create-terminal-server-aware-application
+  if(MSVC)
+    target_link_options(${target} PRIVATE /TSAWARE)
+  else()
+    target_link_options(${target} PRIVATE -static -s -Wl,--gc-sections -Wl,--tsaware)
   endif()
 endfunction()
 

@@ -11,7 +11,7 @@
 # MORVALEN_SIGN_PASSWORD_FILE names (never the environment, which the whole
 # build inherits; docs/deploying.md).
 #   cmake --build <build> --target dist
-set(dist_arguments ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} $<TARGET_FILE:setup>
+set(dist_arguments ${CMAKE_BINARY_DIR} ${MORVALEN_VERSION} $<TARGET_FILE:setup>
   ${PROJECT_SOURCE_DIR}/installer/dist/setup.ini)
 set(dist_depends setup)
 if(TARGET Morvalen)

@@ -1,6 +1,8 @@
-# The version lives in the project() call alone. The resources, the
-# manifests and the version box read what is generated from it here, and the
-# MSI package its ProductVersion.
+# The version lives in the project() call alone. A build may be given
+# another with -D MORVALEN_VERSION=a.b.c.d, as a test builds the next release
+# from these sources and a release build may stamp its own; the resources,
+# the manifests, the version box, the package names and the MSI package's
+# ProductVersion all read MORVALEN_VERSION.
 
 # Windows Installer compares only the first three fields of a ProductVersion
 # and takes at most 255.255.65535, while the version resource has four fields
@@ -51,11 +53,30 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+# A value that is the project() call's own, or none, follows that call when
+# a later commit changes it; only a version given on purpose stays.
+if("${MORVALEN_VERSION}" STREQUAL "" OR "${MORVALEN_VERSION}" STREQUAL "${MORVALEN_PROJECT_VERSION_SEEN}")
+  set(MORVALEN_VERSION ${PROJECT_VERSION})
+endif()
+set(MORVALEN_VERSION ${MORVALEN_VERSION} CACHE STRING
+    "The release's version, major.minor.build.revision (default: the project() call's)" FORCE)
+set(MORVALEN_PROJECT_VERSION_SEEN ${PROJECT_VERSION} CACHE INTERNAL "The project() version MORVALEN_VERSION last followed")
+
 # Refused at configure time: no build makes a package that would install
 # beside its predecessor.
-morvalen_package_version("${PROJECT_VERSION}" MORVALEN_PACKAGE_VERSION)
+morvalen_package_version("${MORVALEN_VERSION}" MORVALEN_PACKAGE_VERSION)
+string(REPLACE "." ";" version_fields ${MORVALEN_VERSION})
+list(GET version_fields 0 MORVALEN_VERSION_MAJOR)
+list(GET version_fields 1 MORVALEN_VERSION_MINOR)
+list(GET version_fields 2 MORVALEN_VERSION_PATCH)
+list(GET version_fields 3 MORVALEN_VERSION_TWEAK)
+foreach(field MAJOR MINOR PATCH TWEAK)
+  # As the resource compiler and the version box should read them: no
+  # leading zero, which the resource compiler would take for octal.
+  math(EXPR MORVALEN_VERSION_${field} "${MORVALEN_VERSION_${field}}")
+endforeach()
 
-set(MORVALEN_VERSION_TEXT "Ver${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR} Rel.${PROJECT_VERSION_PATCH}${PROJECT_VERSION_TWEAK}")
+set(MORVALEN_VERSION_TEXT "Ver${MORVALEN_VERSION_MAJOR}.${MORVALEN_VERSION_MINOR} Rel.${MORVALEN_VERSION_PATCH}${MORVALEN_VERSION_TWEAK}")
 set(MORVALEN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${MORVALEN_GENERATED_DIR}/version.h @ONLY)
 # Every resource script may link the programs' resources, tests' included.

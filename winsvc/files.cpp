@@ -143,7 +143,13 @@ class BytesContent : public TemporaryContent {
 bool LiesInWindowsFolder(const wchar_t* path) {
   wchar_t full[MAX_PATH];
   wchar_t windows[MAX_PATH];
-  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  // The shared Windows folder, the one System32 lies in. On a Remote Desktop
+  // Session Host, GetWindowsDirectoryW gives a program that is not marked
+  // terminal-server aware a private folder of the user's instead; the
+  // programs are marked (cmake/Morvalen.cmake), but this rule must not hang
+  // on a link option. "GetSystemWindowsDirectoryW", Microsoft's documentation:
+  // https://learn.microsoft.com/en-us/windows/win32/api/sysinfoapi/nf-sysinfoapi-getsystemwindowsdirectoryw
+  const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
   // Where either is unknown, the path is kept out as if it were inside.
   return !GetFullPath(path, full, MAX_PATH) || length == 0 || length >= MAX_PATH ||
          files::IsAtOrBelow(AsUtf16(full), AsUtf16(windows));

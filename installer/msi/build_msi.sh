@@ -22,6 +22,23 @@ quoted_value() {  # quoted_value FILE SED-PATTERN: the one value the pattern fin
 support_url=$(quoted_value "$root/scheduler/core/texts.h" '^constexpr char kSupportPageUrl\[\] = "\([^"]*\)";$')
 product_version=$(cmake -D MORVALEN_VERSION="$version" -P "$root/cmake/version.cmake")
 manufacturer=$(quoted_value "$root/scheduler/resources/scheduler.rc" '^ *VALUE "CompanyName", "\([^"]*\)"$')
+# The product's language is its program's: the first translation of the
+# version resource, as a decimal LANGID (0x411, Japanese, is 1041).
+translation=$(quoted_value "$root/scheduler/resources/scheduler.rc" '^ *VALUE "Translation", \(0x[0-9a-fA-F]*\), [0-9]*$')
+language=$((translation))
+
+# Windows Installer takes the product's language from the summary's
+# Template, and ProductLanguage must be one of the Template's languages;
+# wixl writes 1033 there whatever the source says. The platform, the subject
+# and the author stay as wixl wrote them.
+# https://learn.microsoft.com/en-us/windows/win32/msi/productlanguage
+# https://learn.microsoft.com/en-us/windows/win32/msi/template-summary
+set_template_language() {  # set_template_language PACKAGE
+  local summary
+  summary=$(msiinfo suminfo "$1" | tr -d '\r')
+  msibuild "$1" -s "$(sed -n 's/^Subject: //p' <<<"$summary")" "$(sed -n 's/^Author: //p' <<<"$summary")" \
+    "$(sed -n 's/^Template: \([^;]*\);.*/\1/p' <<<"$summary");$language"
+}
 
 # wixl finds the files a source names beside the source.
 stage="$output.stage"
@@ -40,7 +57,8 @@ cp "$root/LICENSE" "$stage/LICENSE"
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
 
 wixl -a x86 -D Version="$product_version" -D Manufacturer="$manufacturer" -D SupportUrl="$support_url" \
-  -o "$stage/Morvalen.msi" "$stage/Morvalen.wxs"
+  -D Language="$language" -o "$stage/Morvalen.msi" "$stage/Morvalen.wxs"
+set_template_language "$stage/Morvalen.msi"
 
 # The statements without their comment lines, each up to the ";" that ends
 # a line (a text may hold one), on one line, with the package's own codes.

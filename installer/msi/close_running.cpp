@@ -1,6 +1,7 @@
 #include "installer/msi/close_running.h"
 
 #include "scheduler/core/texts.h"
+#include "winsvc/files.h"
 
 namespace msi_actions {
 
@@ -36,10 +37,15 @@ bool RunsImage(HANDLE process, const wchar_t* image) {
   wchar_t name[MAX_PATH];
   DWORD length = MAX_PATH;
   if (!::QueryFullProcessImageNameW(process, 0, name, &length)) return false;
-  // The file system's own comparison of names: ordinal, case folded by the
-  // system's upper-case table, never by a locale.
-  // https://learn.microsoft.com/en-us/windows/win32/api/stringapiset/nf-stringapiset-comparestringordinal
-  return ::CompareStringOrdinal(name, static_cast<int>(length), image, -1, TRUE) == CSTR_EQUAL;
+  return IsInstalledProgram(name, image);
+}
+
+// A drive's root or a share's, as INSTALLDIR is: a relative name would be
+// taken against whatever the current folder is.
+bool IsFullPath(const wchar_t* path) {
+  const wchar_t letter = static_cast<wchar_t>(path[0] | 0x20);
+  return (letter >= L'a' && letter <= L'z' && path[1] == L':' && path[2] == L'\\') ||
+         (path[0] == L'\\' && path[1] == L'\\');
 }
 
 BOOL CALLBACK CloseFrame(HWND window, LPARAM data) {
@@ -66,6 +72,22 @@ bool IsMorvalenFrame(HWND window) {
   ::GetWindowTextA(window, caption, sizeof caption);
   ::GetClassNameA(window, className, sizeof className);
   return lstrcmpA(caption, texts::kAppTitle) == 0 && lstrcmpA(className, kFrameworkClassPrefix) == 0;
+}
+
+bool IsInstalledProgram(const wchar_t* running, const wchar_t* installed) {
+  if (!IsFullPath(installed)) return false;
+  switch (winsvc::CompareFiles(running, installed)) {
+    case files::FILES_SAME:
+      return true;
+    case files::FILES_DIFFERENT:
+      return false;
+    case files::FILES_UNKNOWN:
+      break;
+  }
+  // The file system's own comparison of names: ordinal, case folded by the
+  // system's upper-case table, never by a locale.
+  // https://learn.microsoft.com/en-us/windows/win32/api/stringapiset/nf-stringapiset-comparestringordinal
+  return ::CompareStringOrdinal(running, -1, installed, -1, TRUE) == CSTR_EQUAL;
 }
 
 bool ProcessRunsImage(DWORD processId, const wchar_t* image) {

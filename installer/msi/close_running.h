@@ -9,9 +9,19 @@ namespace msi_actions {
 // a window class the program's framework generated.
 bool IsMorvalenFrame(HWND window);
 
-// Whether the process runs the program file given, a full path. Windows
-// compares file names ordinally and without case; a process whose image
-// name cannot be read is taken as another program's.
+// Whether a running program's file, as the system names it, is the
+// installed file at the full path given: one file by its volume and file id
+// (the rule setup.exe compares files by), however either is spelt, as a
+// profile behind a junction or a path in its short form spell one file
+// differently; where the ids cannot tell, the two paths compared as Windows
+// compares file names, ordinally and without case. A name under which
+// nothing stands is no running program's file, and a path that is not full
+// names no installed one.
+bool IsInstalledProgram(const wchar_t* running, const wchar_t* installed);
+
+// Whether the process runs the program file given, a full path, by
+// IsInstalledProgram; a process whose image name cannot be read is taken as
+// another program's.
 bool ProcessRunsImage(DWORD processId, const wchar_t* image);
 
 // Sends WM_CLOSE to every frame on this desktop whose process runs the image

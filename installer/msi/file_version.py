@@ -3,7 +3,7 @@
 reads it for the File table: the fixed file version's four fields and the
 language of its first translation.
 
-    file_version.py FILE    prints "VERSION LANGUAGE" (as "1.0.1.1 1041");
+    file_version.py FILE    prints "VERSION LANGUAGE" (as "2.5.3.7 1041");
                             exits 1, printing nothing, for an unversioned file
 
 Windows Installer judges a file by its binary FILEVERSION, never by the

@@ -153,9 +153,9 @@ UPDATE `InstallExecuteSequence` SET `Sequence` = 6700 WHERE `Action` = 'RemoveEx
 UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;SLOT1_EXECCHECK;SLOT1_HOUR;SLOT1_MIN;SLOT1_MODE;TIMERFLAG;CHECKFLAG'
   WHERE `Property` = 'SecureCustomProperties';
 
--- A copy that CloseMorvalen ended for an upgrade is started again from the
--- new file, once the older copy's removal (run inside this installation, with
--- its own close) is over too. Immediate actions run as the installing user,
+-- A copy that CloseMorvalen ended for an upgrade or a repair is started
+-- again from the new file, once the older copy's removal (run inside this
+-- installation, with its own close) is over too. Immediate actions run as the installing user,
 -- so it starts in that user's session, as the Startup shortcut would have.
 -- Type 210: the installed file (18), not waited for (128), its exit code not
 -- examined (64). MorvalenWasClosed is what CloseMorvalen sets.

@@ -54,14 +54,48 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
+# osslsigncode reads "-readpass -" from its standard input only from version
+# 2.9; an older one (Debian 12 ships 2.5) opens a file named "-" instead. An
+# older one, or one that does not say, is given a file that only its owner
+# may read, made once, on a memory file system where there is one, and
+# removed on every way out of this script: its end, a failure, a signal.
+reads_password_from_stdin() {
+  local major minor
+  read -r major minor < <(osslsigncode --version 2>/dev/null |
+    sed -n '1s/^osslsigncode \([0-9][0-9]*\)\.\([0-9][0-9]*\).*/\1 \2/p') || return 1
+  [ "$major" -gt 2 ] || { [ "$major" -eq 2 ] && [ "$minor" -ge 9 ]; }
+}
+password_file=
+remove_password_file() { [ -z "$password_file" ] || rm -f -- "$password_file"; }
+trap remove_password_file EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# What -readpass is given: "-" for the password on the pipe, or the file.
+# Set in this shell, never in a subshell, so that the traps know the file.
+readpass=
+prepare_readpass() {
+  [ -z "$readpass" ] || return 0
+  if reads_password_from_stdin; then
+    readpass=-
+    return 0
+  fi
+  password_file=$(umask 077 && mktemp "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/morvalen-sign.XXXXXX") || return 1
+  printf '%s' "$sign_password" >"$password_file" || return 1
+  readpass=$password_file
+}
+
 # sign FILE: signs it in place with Authenticode SHA-256, when a certificate
 # is given, then has it time-stamped. The password reaches osslsigncode on a
-# pipe, never on a command line, where every user's process list would show
-# it, nor in a file that could outlive the build.
+# pipe, or in the file above, never on a command line, where every user's
+# process list would show it.
 sign() {
   [ -n "${MORVALEN_SIGN_PKCS12:-}" ] || return 0
   local options=(-pkcs12 "$MORVALEN_SIGN_PKCS12" -h sha256)
-  [ -z "$has_password" ] || options+=(-readpass -)
+  if [ -n "$has_password" ]; then
+    prepare_readpass || { echo "$0: cannot hand the password to osslsigncode" >&2; return 1; }
+    options+=(-readpass "$readpass")
+  fi
   rm -f "$1.signed" "$1.stamped"
   printf '%s' "$sign_password" | osslsigncode sign "${options[@]}" -in "$1" -out "$1.signed" >/dev/null || {
     rm -f "$1.signed"; echo "$0: could not sign $1" >&2; return 1; }

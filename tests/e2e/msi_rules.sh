@@ -25,6 +25,8 @@
 #                 newer one is refused as a downgrade
 #   ROLLBACK      the copy the close ended is started again on rollback, in
 #                 the user's session, without waiting for it
+#   LANGUAGE      ProductLanguage is one of the summary's Template languages,
+#                 from which Windows Installer takes the product's language
 
 # The standard folders of the user's profile; a folder below one is the
 # package's own. A per-user package resolves the shell's folders to the user's.
@@ -63,6 +65,9 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
     done
     echo "@Versioned"
     msi_file_versions "$package"
+    echo "@Summary"
+    echo "Field	Value"
+    msiinfo suminfo "$package" 2>/dev/null | tr -d '\r' | sed -n 's/^\([^:]*\): /\1\t/p'
   } | awk -F'\t' -v roots="$MSI_PROFILE_FOLDERS" -v closed="$MSI_CLOSED_PROPERTY" '
     /^@/ { table = substr($0, 2); header = 1; next }
     header { for (i = 1; i <= NF; i++) column[table, $i] = i; header = 0; next }
@@ -115,6 +120,7 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
       upgradeAttributes[upgrades] = get("Attributes"); upgradeProperty[upgrades] = get("ActionProperty")
     }
     table == "Property" { property[get("Property")] = get("Value") }
+    table == "Summary" { summary[get("Field")] = get("Value") }
     function inProfile(dir,   steps) {
       for (steps = 0; dir != "" && steps < 100; steps++) {
         if (dir in root_folder) return 1
@@ -168,6 +174,12 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
           print "SAMEVERSION: " upgradeProperty[u] " takes version " version " in: a same version is refused"
       }
       if (sameUpgrades == 0) print "SAMEVERSION: no Upgrade row upgrades a product of version " version
+
+      # The Template is "platform;language,language...".
+      languages = summary["Template"]; sub(/^[^;]*;/, "", languages)
+      if (index("," languages ",", "," property["ProductLanguage"] ",") == 0)
+        print "LANGUAGE: ProductLanguage " property["ProductLanguage"] " is not among the Template languages of " \
+          summary["Template"]
 
       # 1280 runs on rollback only, 2048 outside the user, 192 without a wait;
       # below InstallFiles in the script, it runs after the files are back.

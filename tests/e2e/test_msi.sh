@@ -16,30 +16,36 @@ actions_dll="$E2E_BUILD/installer/msi/MorvalenActions.dll"
 fresh_work msi
 
 cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
+# The version the build was configured with, and the language the product
+# is in, Japanese: what the package's tables must say, known apart from the
+# scripts that write them.
+version=$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$E2E_BUILD/CMakeCache.txt")
+product_language=1041
 msi="$(cd "$E2E_BUILD" && pwd)/Morvalen-$version.msi"
 check "dist leaves Morvalen-$version.msi beside the zip" test -s "$msi" -a -s "$E2E_BUILD/Morvalen-$version.zip"
-# The next release as it would be made: these sources with the version's
-# last field one higher, built apart. Only the package's two binaries are
-# built, without the tests.
+# The next release as it would be made: these sources built apart with the
+# version's last field one higher, given as a release build gives it, and
+# packed by the dist target, without the tests.
 next_version=${version%.*}.$((${version##*.} + 1))
-next_msi="$work/Morvalen-$next_version.msi"
-next_source="$work/next-source" next_build="$work/next-build"
+next_build="$work/next-build"
+next_msi="$next_build/Morvalen-$next_version.msi"
 next_program="$next_build/scheduler/Morvalen.exe"
 build_next_release() {
-  mkdir -p "$next_source" &&
-    git -C "$root" ls-files -z -c -o --exclude-standard | tar -C "$root" --null -T - -cf - | tar -C "$next_source" -xf - &&
-    sed -i "s/^project(Morvalen VERSION $version /project(Morvalen VERSION $next_version /" "$next_source/CMakeLists.txt" &&
-    grep -q "^project(Morvalen VERSION $next_version " "$next_source/CMakeLists.txt" &&
-    (cd "$next_source" && cmake --preset win32 -B "$next_build" -D MORVALEN_GTEST_SOURCE=/none) &&
-    cmake --build "$next_build" --target Morvalen MorvalenActions &&
-    bash "$root/installer/msi/build_msi.sh" "$next_msi" "$next_version" "$next_program" \
-      "$next_build/installer/msi/MorvalenActions.dll"
+  (cd "$root" && cmake --preset win32 -B "$next_build" -D MORVALEN_VERSION="$next_version" -D MORVALEN_GTEST_SOURCE=/none) &&
+    cmake --build "$next_build" --target dist
 }
-check "the next release $next_version builds from the changed sources" eval 'build_next_release >"$work/next.log" 2>&1'
+check "the next release $next_version builds from these sources, given its version" eval 'build_next_release >"$work/next.log" 2>&1'
+check "its packages bear that version" test -s "$next_msi" -a -s "$next_build/Morvalen-$next_version.zip"
+# The manifests name the assembly's version, which has four fields.
+for program in scheduler/Morvalen.exe installer/setup.exe; do
+  check "its $(basename "$program")'s manifest names version $next_version" \
+    grep -a -q "name=\"[A-Za-z.]*\" version=\"$next_version\"" "$next_build/$program"
+done
 resource_version() { python3 "$root/installer/msi/file_version.py" "$1" | cut -d' ' -f1; }
 check "its Morvalen.exe is another file, of version $next_version" \
   eval '! cmp -s "$next_program" "$E2E_BUILD/scheduler/Morvalen.exe" && [ "$(resource_version "$next_program")" = "$next_version" ]'
+check "and its build's own version is unchanged: $version" \
+  test "$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$E2E_BUILD/CMakeCache.txt")" = "$version"
 
 # --- The version ----------------------------------------------------------
 # Windows Installer compares three fields of at most 255.255.65535; the
@@ -99,6 +105,24 @@ has_row() { table "$msi" "$1" | grep -q -x -F "$2" || { echo "   no row \"$2\" i
 check "ProductVersion is the project's, folded" test "$(property "$msi" ProductVersion)" = "$(package_version "$version")"
 check "the next release's is $(package_version "$next_version")" \
   test "$(property "$next_msi" ProductVersion)" = "$(package_version "$next_version")"
+# The VERSIONED rule below compares the File table with file_version.py,
+# which also wrote it: these rows hold both to the build's version and the
+# product's language, each known on its own.
+for release in "$msi $version" "$next_msi $next_version"; do
+  read -r package release_version <<<"$release"
+  check "$(basename "$package") gives Morvalen.exe version $release_version, language $product_language, in its File table" \
+    test "$(table "$package" File | awk -F'\t' '$1 == "MorvalenExe" { print $5 "/" $6 }')" = "$release_version/$product_language"
+done
+check "file_version.py reads Morvalen.exe as $version $product_language" \
+  test "$(python3 "$root/installer/msi/file_version.py" "$E2E_BUILD/scheduler/Morvalen.exe")" = "$version $product_language"
+# Windows Installer takes the product's language from the Template, which
+# must list ProductLanguage.
+summary_field() { msiinfo suminfo "$1" | tr -d '\r' | sed -n "s/^$2: //p"; }
+for package in "$msi" "$next_msi"; do
+  check "$(basename "$package") is in language $product_language: ProductLanguage and the summary's Template (Intel;$product_language)" \
+    eval '[ "$(property "$package" ProductLanguage)" = "$product_language" ] &&
+      [ "$(summary_field "$package" Template)" = "Intel;$product_language" ]'
+done
 check "both packages share the UpgradeCode" \
   test -n "$(property "$msi" UpgradeCode)" -a "$(property "$msi" UpgradeCode)" = "$(property "$next_msi" UpgradeCode)"
 check "each package has its own ProductCode" test "$(property "$msi" ProductCode)" != "$(property "$next_msi" ProductCode)"
@@ -194,7 +218,13 @@ ROLLBACK|UPDATE `CustomAction` SET `Type` = 1234 WHERE `Action` = 'StartMorvalen
 ROLLBACK|UPDATE `CustomAction` SET `Type` = 3538 WHERE `Action` = 'StartMorvalenOnRollback'
 ROLLBACK|UPDATE `CustomAction` SET `Type` = 1298 WHERE `Action` = 'StartMorvalenOnRollback'
 ROLLBACK|UPDATE `InstallExecuteSequence` SET `Sequence` = 4100 WHERE `Action` = 'StartMorvalenOnRollback'
+LANGUAGE|UPDATE `Property` SET `Value` = '1033' WHERE `Property` = 'ProductLanguage'
 CASES
+# The language's other half lives in the summary, which msibuild -s sets.
+planted="$work/planted.msi"
+cp "$msi" "$planted"
+msibuild "$planted" -s "$(summary_field "$msi" Subject)" "$(summary_field "$msi" Author)" "Intel;1033" >/dev/null 2>&1
+check "LANGUAGE finds: the Template Intel;1033 as wixl writes it" eval 'msi_rule_violations "$planted" | grep -q "^LANGUAGE: "'
 
 # --- Under Wine -----------------------------------------------------------
 if ! wine_session_start "$work/session" use-display; then
@@ -344,11 +374,12 @@ user_settings="ExecCheck=1 Hour=$user_hour Min=0 Mode=2 TimerFlag=8 [Morvalen] "
 sed -i "s/^Hour=$hour\r\?\$/Hour=$user_hour\r/" "$ini"
 check "the user's Hour is in Morvalen.ini" test "$(settings)" = "$user_settings"
 
-# A deployment tool runs the same package again, or repairs it: the program
-# must go on, or tonight's action would be skipped, and the user's Hour stays.
-# Wine's msiexec /f does not take a product code ("not implemented"); the
-# repair it would start is an installation with REINSTALL and REINSTALLMODE
-# as its letters give them, as here: /fa is REINSTALLMODE=a.
+# A deployment tool runs the same package again, or repairs it: where the
+# program's file stays, the program must go on, or tonight's action would be
+# skipped, and the user's Hour stays. Wine's msiexec /f does not take a
+# product code ("not implemented"); the repair it would start is an
+# installation with REINSTALL and REINSTALLMODE as its letters give them, as
+# here: /fa is REINSTALLMODE=a, a bare /f the default omus.
 while IFS='|' read -r again options; do
   msiexec /i "$msi" ${options//SEED/$seed_options}
   status=$?
@@ -360,11 +391,36 @@ while IFS='|' read -r again options; do
 done <<'CASES'
 the same package installed again|
 the same package installed again with its first command line|SEED
-a repair, as msiexec /fa asks it|REINSTALL=ALL REINSTALLMODE=a
-a repair, as msiexec /f asks it|REINSTALL=ALL REINSTALLMODE=pecms
-a repair that replaces every file, given the first command line|REINSTALL=ALL REINSTALLMODE=amus SEED
+a default repair, as msiexec /f asks it|REINSTALL=ALL REINSTALLMODE=omus
+a repair of missing files alone, as msiexec /fp asks it|REINSTALL=ALL REINSTALLMODE=p
 CASES
 check "the program was never asked to close" eval '! closed_politely "$work/first.trace"'
+
+# A repair that replaces the program's file of the same version closes the
+# running copy first, as an upgrade does, and starts it again after: with
+# the file in use it would end in 3010, the file replaced at the next start.
+# Windows refuses to replace a running program's file; Wine does not, so the
+# close and the start again are what these rows see.
+running_pid=$first_pid running_trace=$work/first.trace repair=0
+# The closed copy's process may stay a moment as Linux's zombie of Wine's.
+running_gone() { ! kill -0 "$running_pid" 2>/dev/null; }
+while IFS='|' read -r forced options; do
+  repair=$((repair + 1))
+  traced_msiexec "$work/repair-$repair.trace" /i "$msi" ${options//SEED/$seed_options}
+  status=$?
+  check "$forced succeeds (exit $status)" test $status -eq 0
+  check "having closed the running copy as its tray menu's exit does" \
+    eval 'wait_for 10 running_gone && closed_politely "$running_trace"'
+  check "and started the installed program again, which ticks" \
+    eval 'wait_for 30 morvalen_running && from_installed_folder && wait_for 30 frame_up && ticks_go_on "$work/repair-$repair.trace"'
+  check "and one entry in the installed programs" test "$(products)" = "$(property "$msi" ProductCode)"
+  check "and the user's settings as they were" test "$(settings)" = "$user_settings"
+  running_pid=$(prefix_pid Morvalen.exe) running_trace=$work/repair-$repair.trace
+done <<'CASES'
+a repair that replaces every file, as msiexec /fa asks it|REINSTALL=ALL REINSTALLMODE=a
+a repair that replaces files of an equal version, as msiexec /fpecms asks it|REINSTALL=ALL REINSTALLMODE=pecms
+a repair that replaces every file, given the first command line|REINSTALL=ALL REINSTALLMODE=amus SEED
+CASES
 
 # The settings dialog shows what the program reads from the seeded file.
 setting_dialog="時刻・動作設定"
@@ -378,9 +434,8 @@ printf 'Hour2=9\r\n' >>"$ini"
 
 traced_msiexec "$work/next.trace" /i "$next_msi" $seed_options
 check "the next release upgrades, the dialog still open (exit $?)" test $? -eq 0
-first_gone() { ! kill -0 "$first_pid" 2>/dev/null; }
-check "the running copy was closed first" wait_for 10 first_gone
-check "as its tray menu's exit closes it" closed_politely "$work/first.trace"
+check "the running copy was closed first" wait_for 10 running_gone
+check "as its tray menu's exit closes it" closed_politely "$running_trace"
 check "one copy is left in the installed programs, the next" test "$(products)" = "$(property "$next_msi" ProductCode)"
 # Windows Installer replaces the program only because the File table gives
 # its version: Wine would copy it anyway, so the tables' rule stands for that.

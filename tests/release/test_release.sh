@@ -16,8 +16,6 @@ commit=$(git -C "$root" rev-parse HEAD)
 work="$(mkdir -p "$E2E_WORK" && cd "$E2E_WORK" && pwd)/release"
 rm -rf "$work"
 mkdir -p "$work"
-version=$(sed -n 's/^project(Morvalen VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-zip=Morvalen-$version.zip msi=Morvalen-$version.msi
 
 # check NAME COMMAND...: one case, in the form scripts/test counts.
 check() {
@@ -57,6 +55,9 @@ for clone in "$one" "$two"; do
   # Nothing below means anything without both builds.
   [ -s "$clone/build/win32/SHA256SUMS" ] || { tail -30 "$clone.log"; exit 1; }
 done
+# The version as the build was configured with it.
+version=$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$one/build/win32/CMakeCache.txt")
+zip=Morvalen-$version.zip msi=Morvalen-$version.msi
 
 # --- Two builds, one set of bytes -------------------------------------------
 for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll "$zip"; do
@@ -192,8 +193,12 @@ check "the release builds signed, its password in a file, time-stamped, for an a
 # The winget manifests name the signed package, by the address given.
 check "its winget manifests validate against the schemas and name the signed MSI beside them" \
   python3 "$(dirname "$0")/check_winget.py" "$two/build/win32/winget" "$two/build/win32/$msi" "$version" published
+# The busy service failed the first round; the second round's own trace is
+# the service that is not there failing again before the busy one answers.
 check "the busy service was asked again in a second round" \
-  grep -q "service $tsa_url gave no time stamp for setup.exe (round 1)" "$work/signed.log"
+  eval 'grep -q "service $tsa_url gave no time stamp for setup.exe (round 1)" "$work/signed.log" &&
+    grep -q "service $no_tsa_url gave no time stamp for setup.exe (round 2)" "$work/signed.log" &&
+    ! grep -q "service $tsa_url gave no time stamp for setup.exe (round 2)" "$work/signed.log"'
 # unseen FILE: the password is not in it, which osslsigncode's stand-in wrote.
 unseen() { [ -s "$1" ] && ! grep -q -F -- "$password" "$1"; }
 check "the password is on no command line of osslsigncode" unseen "$work/shim/arguments"
@@ -272,6 +277,63 @@ unreadable_password() {
     grep -q "cannot read the password file $work/no-such-file" "$work/no-password.log" && [ ! -e "$work/no-password/dist" ]
 }
 check "a password file that cannot be read fails the release before it packs" unreadable_password
+
+# osslsigncode before 2.9, as Debian 12 ships 2.5: "-readpass" names a file,
+# "-" a file of that name, never the standard input. This stand-in plays it:
+# it reads the file it is named (and fails as 2.5 would on one that is not
+# there), records its mode, owner and path, and hands what it read to the
+# real osslsigncode on the standard input. OLD_OSSLSIGNCODE_FAIL=1 makes it
+# fail once it has the file, OLD_OSSLSIGNCODE_FAIL=TERM also sends the
+# release a TERM, as an interrupted build would.
+mkdir -p "$work/shim-2.5"
+cat >"$work/shim-2.5/osslsigncode" <<SHIM
+#!/usr/bin/env bash
+case "\$1" in -v|--version) printf 'osslsigncode 2.5, using:\n\tOpenSSL 3.0.11 19 Sep 2023\n'; exit 0 ;; esac
+printf '%s\n' "\$@" >>"$work/shim-2.5/arguments"
+[ "\$1" = sign ] || exec "$real_osslsigncode" "\$@"
+arguments=() file=
+while [ \$# -gt 0 ]; do
+  if [ "\$1" = -readpass ]; then file=\$2; arguments+=(-readpass -); shift 2; else arguments+=("\$1"); shift; fi
+done
+if [ -n "\$file" ]; then
+  [ -f "\$file" ] || { echo "Failed to read password from file: \$file" >&2; exit 1; }
+  stat -c '%a %U %n' -- "\$file" >>"$work/shim-2.5/files"
+fi
+if [ -n "\${OLD_OSSLSIGNCODE_FAIL:-}" ]; then
+  [ "\$OLD_OSSLSIGNCODE_FAIL" != TERM ] || kill -TERM \$PPID
+  exit 1
+fi
+if [ -n "\$file" ]; then exec "$real_osslsigncode" "\${arguments[@]}" <"\$file"; fi
+exec "$real_osslsigncode" "\${arguments[@]}"
+SHIM
+chmod +x "$work/shim-2.5/osslsigncode"
+# pack_with_old VARIABLE=VALUE...: setup.exe packed alone and signed with
+# the stand-in first on PATH, temporary files in a folder of
+# the test's own, so that one left behind shows.
+old_build=$work/old-osslsigncode
+pack_with_old() {
+  rm -rf "$old_build" "$work/shim-2.5/arguments" "$work/shim-2.5/files" "$work/old-tmp"
+  mkdir -p "$work/old-tmp"
+  env -u XDG_RUNTIME_DIR TMPDIR="$work/old-tmp" PATH="$work/shim-2.5:$PATH" MORVALEN_SIGN_PKCS12="$work/signer.p12" \
+    MORVALEN_SIGN_PASSWORD_FILE="$work/password" "$@" \
+    bash "$two/scripts/lib/dist.sh" "$old_build" "$version" "$two/build/win32/installer/setup.exe" \
+    "$root/installer/dist/setup.ini" >"$work/old-osslsigncode.log" 2>&1
+}
+owner=$(id -un)
+# Each file the stand-in read was the owner's alone, and none is left.
+password_files_kept_close() {
+  [ -s "$work/shim-2.5/files" ] && ! grep -v -q "^600 $owner " "$work/shim-2.5/files" &&
+    [ -z "$(ls -A "$work/old-tmp")" ] && ! grep -q -x -e - "$work/shim-2.5/arguments"
+}
+check "with osslsigncode 2.5 the release signs, the password handed over in a file" pack_with_old
+check "which osslsigncode verifies" signed_no_stamp "$old_build/dist/setup.exe"
+check "the file was readable by its owner alone, never named \"-\", and is gone after the release" password_files_kept_close
+check "the password is on no command line of osslsigncode 2.5" unseen "$work/shim-2.5/arguments"
+old_signing_fails() { ! pack_with_old "$@" && [ -s "$work/shim-2.5/files" ]; }
+check "with osslsigncode 2.5 failing, the release fails" old_signing_fails OLD_OSSLSIGNCODE_FAIL=1
+check "and leaves no password file" eval '[ -z "$(ls -A "$work/old-tmp")" ]'
+check "with the release sent TERM while signing, it ends" old_signing_fails OLD_OSSLSIGNCODE_FAIL=TERM
+check "and leaves no password file" eval '[ -z "$(ls -A "$work/old-tmp")" ]'
 # The build's own copies stay as linked: signed in place, the next signed
 # pack would sign them twice.
 for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll; do

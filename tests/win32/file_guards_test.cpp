@@ -168,7 +168,7 @@ TEST_F(InstallFixture, FileIdsThatCannotTellKeepTheSource) {
 // in System32, where a 32-bit program's writes are redirected to SysWOW64.
 TEST(WindowsFolder, NoLogIsWrittenAndNothingSweptThere) {
   wchar_t windows[MAX_PATH] = {};
-  ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  ASSERT_GT(GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
   wchar_t temporary[MAX_PATH] = {};
   ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
   const std::wstring temporaryLog = std::wstring(temporary) + L"setup.log";

@@ -11,6 +11,7 @@
 #include "framework/framework.h"
 #include "installer/msi/close_running.h"
 #include "scheduler/core/texts.h"
+#include "tests/win32/temp_folder.h"
 
 namespace {
 
@@ -195,8 +196,8 @@ TEST(CloseRunning, WithoutAFrameAsksNoneAndReturnsAtOnce) {
 }
 
 // A program is known by its full path, in any case, as Windows names files;
-// a path that differs in anything else, or a process that is not there to be
-// read, is another program's.
+// a path that names another file or none, or a process that is not there to
+// be read, is another program's.
 TEST(CloseRunning, KnowsAProcessByTheFullPathOfItsImage) {
   const std::wstring own = OwnImage();
   const std::wstring folder = own.substr(0, own.rfind(L'\\') + 1);
@@ -215,6 +216,88 @@ TEST(CloseRunning, KnowsAProcessByTheFullPathOfItsImage) {
   }
   // Process ids are multiples of four: this one is never given.
   EXPECT_FALSE(msi_actions::ProcessRunsImage(3, own.c_str()));
+}
+
+// The installed program's folder, a copy of this test program in it, and a
+// folder link to it: the profile behind a junction, as Windows installs
+// redirect it. The folder's name is one no code page holds whole, as a
+// user's profile may be: every path stays UTF-16 from the system to the
+// comparison.
+struct InstalledCopy {
+  InstalledCopy()
+      : folder(temp.File(L"installed-Renée-ｶﾀｶﾅ-日本-𠮷")), program(folder + L"\\installed-program.exe"), route(temp.File(L"route")),
+        twin(temp.File(L"installed-program.exe")) {
+    EXPECT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    EXPECT_TRUE(::CopyFileW(OwnImage().c_str(), program.c_str(), TRUE));
+    EXPECT_TRUE(::CopyFileW(OwnImage().c_str(), twin.c_str(), TRUE));
+    linked = MakeLink(route, folder, true);
+  }
+  TempFolder temp;
+  const std::wstring folder;
+  const std::wstring program;
+  const std::wstring route;  // the folder, reached through a link
+  const std::wstring twin;   // the same bytes under the same name, another file
+  bool linked;
+};
+
+// The ids decide, however the paths spell the file; only where they cannot
+// tell do the texts.
+TEST(CloseRunning, KnowsTheInstalledProgramByItsFileIdentity) {
+  InstalledCopy installed;
+  ASSERT_TRUE(installed.linked) << "this system lets the test make no folder link";
+  const std::wstring throughLink = installed.route + L"\\installed-program.exe";
+  wchar_t shortForm[MAX_PATH] = {};
+  ASSERT_GT(::GetShortPathNameW(installed.program.c_str(), shortForm, MAX_PATH), 0u);
+  ASSERT_NE(installed.program, shortForm) << "the file has no short form to test";
+  // A stream name that cannot be: the file is not opened, so no id is read.
+  const std::wstring unreadable = installed.program + L":<>";
+  struct Case {
+    std::wstring running, installed;
+    bool same;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {installed.program,  installed.program,              true},
+      {installed.program,  CaseTurned(installed.program),  true},
+      {installed.program,  throughLink,                    true},
+      {throughLink,        installed.program,              true},
+      {shortForm,          installed.program,              true},
+      {installed.program,  shortForm,                      true},
+      {installed.program,  installed.twin,                 false},
+      {installed.program,  installed.folder + L"\\x.exe",  false},
+      {installed.folder + L"\\x.exe", installed.folder + L"\\x.exe", false},
+      {unreadable,         CaseTurned(unreadable),         true},
+      {unreadable,         installed.twin + L":<>",        false},
+      // Relative: taken against the current folder, which is the program's.
+      {installed.program,  L"installed-program.exe",       false},
+      {installed.program,  L"",                            false},
+  };
+  // clang-format on
+  wchar_t saved[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, saved);
+  ASSERT_TRUE(::SetCurrentDirectoryW(installed.folder.c_str()));
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.running.begin(), row.running.end()) + " / " +
+                 std::string(row.installed.begin(), row.installed.end()));
+    EXPECT_EQ(msi_actions::IsInstalledProgram(row.running.c_str(), row.installed.c_str()), row.same);
+  }
+  ::SetCurrentDirectoryW(saved);
+}
+
+// The package names its program by INSTALLDIR, the running copy's image name
+// comes from the system: one file, two spellings, and the copy is closed.
+TEST(CloseRunning, ClosesTheFrameOfTheInstalledProgramNamedThroughALink) {
+  InstalledCopy installed;
+  ASSERT_TRUE(installed.linked) << "this system lets the test make no folder link";
+  FrameProcess copy(0, installed.program);
+  ASSERT_TRUE(copy.Started());
+  for (int i = 0; i < 600 && FramesOnTheDesktop() < 1; ++i) ::Sleep(50);
+  ASSERT_EQ(FramesOnTheDesktop(), 1);
+
+  EXPECT_EQ(msi_actions::CloseMorvalenFrames(installed.twin.c_str(), 60000), 0);
+  EXPECT_FALSE(copy.Ended());
+  EXPECT_EQ(msi_actions::CloseMorvalenFrames((installed.route + L"\\installed-program.exe").c_str(), 60000), 1);
+  EXPECT_TRUE(copy.Ended());
 }
 
 // The same program installed in another folder is another installation, with
