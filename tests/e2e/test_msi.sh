@@ -30,8 +30,19 @@ next_version=${version%.*}.$((${version##*.} + 1))
 next_build="$work/next-build"
 next_msi="$next_build/Morvalen-$next_version.msi"
 next_program="$next_build/scheduler/Morvalen.exe"
+# A release writes its changelog's section before it is built, and the dist
+# target refuses it otherwise: the next release is built from a copy of these
+# sources whose changelog gains that section, as its author would write it.
+next_sources="$work/next-sources"
+copy_next_sources() {
+  mkdir -p "$next_sources" &&
+    tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$next_sources" -xf - &&
+    sed -i "0,/^## \[/s//## [$next_version] - $(date -u +%F)\n\n### Changed\n\n- The upgrade test's next release.\n\n&/" \
+      "$next_sources/CHANGELOG.md"
+}
 build_next_release() {
-  (cd "$root" && cmake --preset win32 -B "$next_build" -D MORVALEN_VERSION="$next_version" -D MORVALEN_GTEST_SOURCE=/none) &&
+  copy_next_sources &&
+    (cd "$next_sources" && cmake --preset win32 -B "$next_build" -D MORVALEN_VERSION="$next_version" -D MORVALEN_GTEST_SOURCE=/none) &&
     cmake --build "$next_build" --target dist
 }
 check "the next release $next_version builds from these sources, given its version" eval 'build_next_release >"$work/next.log" 2>&1'
