@@ -91,7 +91,9 @@ SAMEVERSION|DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED
 CASES
 
 # --- Under Wine, one prefix for each architecture ---------------------------
-trap '[ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1' EXIT
+# The prefix last used ends with the script, and an X server of its own too,
+# where the session had none to lend.
+trap '[ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1; [ -z "${MORVALEN_XVFB_PID:-}" ] || kill "$MORVALEN_XVFB_PID"' EXIT
 failed_install=$((1603 % 256))
 # prefix_for ARCH: a prefix made for that architecture, its server running.
 prefix_for() {
@@ -170,6 +172,26 @@ for arch in win32 win64; do
   logon
   check "$arch: Wine's logon starts it from the Run entry, alone" wait_for 30 only_the_machines_runs
 
+  # An administrator's change, and a key only they wrote, are the file's
+  # from now on: a repeat, a repair and the next release keep them.
+  sed -i "s/^Hour=$hour\r\?\$/Hour=$(( (hour + 1) % 24 ))\r/" "$installed/Morvalen.ini"
+  printf 'Hour2=9\r\n' >>"$installed/Morvalen.ini"
+  user_settings=$(settings)
+  if [ "$arch" = win32 ]; then
+    running=$(morvalen_pids)
+    # Wine's msiexec /f takes no product code; /fa is REINSTALLMODE=a.
+    while IFS='|' read -r again options; do
+      msiexec /i "$msi" ${options//SEED/SLOT1_HOUR=$hour SLOT1_MIN=0 SLOT1_MODE=2}
+      status=$?
+      check "$arch: $again succeeds (exit $status)" test $status -eq 0
+      check "$arch: and keeps Morvalen.ini, one entry and the same copy running" \
+        eval '[ "$(settings)" = "$user_settings" ] && [ "$(products)" = "$product_code" ] && [ "$(morvalen_pids)" = "$running" ]'
+    done <<'CASES'
+the same package again with its first command line|SEED
+a repair, as msiexec /fa asks it|REINSTALL=ALL REINSTALLMODE=a
+CASES
+  fi
+
   if [ "$arch" = win64 ]; then
     # A user installs the per-user package beside the machine's: at logon the
     # Run entries start before the Startup folder, so the machine's copy
@@ -188,10 +210,6 @@ for arch in win32 win64; do
       eval '[ $status -eq 0 ] && [ "$(products)" = "$product_code" ] && only_the_machines_runs'
   fi
 
-  # The user's change, and a key only they wrote, pass to the next release.
-  sed -i "s/^Hour=$hour\r\?\$/Hour=$(( (hour + 1) % 24 ))\r/" "$installed/Morvalen.ini"
-  printf 'Hour2=9\r\n' >>"$installed/Morvalen.ini"
-  user_settings=$(settings)
   # Windows Installer's Restart Manager closes the running copies before it
   # replaces the file; Wine's msiexec has none, so the copy is ended first,
   # as its menu's exit does.
