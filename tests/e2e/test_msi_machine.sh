@@ -131,16 +131,19 @@ only_the_machines_runs() {
 }
 settings() { tr -d '\r' <"$installed/Morvalen.ini" | sort | tr '\n' ' '; }
 # A logon as Wine makes it: the session's processes end, and wineboot starts
-# the Run entries and then the Startup folder's. Windows' logon runs the Run
-# entries of both views; Wine's 64-bit wineboot reads its own view only, and
-# the 32-bit one, in syswow64, the 32-bit view, where this package's entry is.
-logon() {
+# the Run entries, then the Startup folder's. As Windows' logon does, the
+# 64-bit wineboot of a 64-bit prefix runs the Run entries of both views, the
+# 32-bit view's (this package's) among them.
+logon() {  # logon [TRACE]: with Wine's process trace in TRACE
   wineserver -k >/dev/null 2>&1 </dev/null
   wineserver_wait_end
   wineserver -p >/dev/null 2>&1 </dev/null
-  wine wineboot >/dev/null 2>&1 </dev/null
-  [ "$arch" = win32 ] || wine 'C:\windows\syswow64\wineboot.exe' >/dev/null 2>&1 </dev/null
+  if [ -n "${1:-}" ]; then WINEDEBUG=+process wine wineboot >/dev/null 2>"$1" </dev/null
+  else wine wineboot >/dev/null 2>&1 </dev/null; fi
 }
+# started TRACE PROGRAM: Wine's process trace, which doubles each backslash,
+# shows a process made from the program's path.
+started() { grep -a 'CreateProcessInternalW' "$1" | sed 's/\\\\/\\/g' | grep -a -q -i -F "$2"; }
 
 hour=$(( ($(date +%-H) + 2) % 24 ))
 for arch in win32 win64; do
@@ -200,10 +203,13 @@ CASES
     check "$arch: the per-user package installs beside it (exit $?)" test $? -eq 0
     check "$arch: with its Startup shortcut" \
       eval 'find "$WINEPREFIX/drive_c/users" -path "*/Start Menu/Programs/*" -iname Morvalen.lnk | grep -q .'
-    logon
+    logon "$work/logon.trace"
     check "$arch: at logon the machine's copy runs, and no other" wait_for 30 only_the_machines_runs
     sleep 3
     check "$arch: still alone a moment later" only_the_machines_runs
+    check "$arch: both were started, the user's from its Startup shortcut" \
+      eval 'started "$work/logon.trace" "$program_folder_windows\\Morvalen.exe" &&
+        started "$work/logon.trace" "AppData\\Local\\Programs\\Morvalen\\Morvalen.exe"'
     msiexec /x "$user_msi"
     status=$?
     check "$arch: the per-user package goes again, the machine's staying installed and running (exit $status)" \
