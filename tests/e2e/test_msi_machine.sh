@@ -66,7 +66,7 @@ for package in "$msi" "$next_msi" "$user_msi"; do
     test -z "$violations"
 done
 # Each per-machine rule finds its fault planted in a copy of the package,
-# and so do issue 23's rules, which hold of this package too.
+# and so do the per-user package's rules, which hold of this one too.
 while IFS='|' read -r rule fault; do
   planted="$work/planted.msi"
   msi_plant "$msi" "$planted" "$fault"
