@@ -1,10 +1,11 @@
 # The release package: <build>/dist with setup.exe, its setup.ini and, once
 # the tray program is built, Morvalen.exe; packed into <build>/Morvalen-VERSION.zip.
-# With the tray program there is also <build>/Morvalen-VERSION.msi, the
-# per-user package for deployment (installer/msi; needs wixl and msitools),
-# with the administrative template beside it in <build>/PolicyDefinitions
-# (and in the zip), and <build>/SHA256SUMS lists the packages. The zip and
-# the MSI carry the Japanese guide Morvalen.txt, made from
+# With the tray program there are also <build>/Morvalen-VERSION.msi and
+# <build>/Morvalen-VERSION-machine.msi, the per-user and the per-machine
+# package for deployment (installer/msi; needs wixl and msitools), with the
+# administrative template beside them in <build>/PolicyDefinitions (and in
+# the zip), and <build>/SHA256SUMS lists the packages.
+# The zip and the MSIs carry the Japanese guide Morvalen.txt, made from
 # installer/dist/Morvalen.txt.in with the version, and LICENSE.
 # scripts/lib/dist.sh does the packing; it signs when MORVALEN_SIGN_PKCS12 is
 # set where the build runs, with the password from the file

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Builds the per-user MSI package: wixl makes it from Morvalen.wxs, then
-# msibuild runs the statements of tables.sql on it and gives each versioned
-# file its version (file_version.py reads it). The support page and the
-# maker's name are taken from the tray program's own sources, the guide and
-# the licence from the repository. VERSION is the
+# Builds an MSI package: the per-user one, or with SCOPE "machine" the
+# per-machine one. wixl makes it from Morvalen.wxs, then msibuild runs the
+# statements of tables.sql on it (and of machine.sql on the per-machine one)
+# and gives each versioned file its version (file_version.py reads it). The
+# support page and the maker's name are taken from the tray program's own
+# sources, the guide and the licence from the repository. VERSION is the
 # version resource's, of four fields; the package's ProductVersion is what
 # cmake/version.cmake folds it into, and a version it cannot fold is refused.
-#   build_msi.sh OUTPUT.msi VERSION MORVALEN.EXE ACTIONS.DLL
+#   build_msi.sh OUTPUT.msi VERSION MORVALEN.EXE ACTIONS.DLL [user|machine]
 set -eu -o pipefail
-[ $# -eq 4 ] || { echo "usage: $0 OUTPUT.msi VERSION MORVALEN.EXE ACTIONS.DLL" >&2; exit 2; }
+[ $# -eq 4 ] || [ $# -eq 5 ] || { echo "usage: $0 OUTPUT.msi VERSION MORVALEN.EXE ACTIONS.DLL [user|machine]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-output=$1 version=$2 program=$3 actions=$4
+output=$1 version=$2 program=$3 actions=$4 scope=${5:-user}
+statement_files=("$here/tables.sql")
+case $scope in
+  user) ;;
+  machine) statement_files+=("$here/machine.sql") ;;
+  *) echo "$0: the scope is user or machine, not $scope" >&2; exit 2 ;;
+esac
 
 quoted_value() {  # quoted_value FILE SED-PATTERN: the one value the pattern finds
   local value
@@ -56,7 +63,7 @@ cp "$root/LICENSE" "$stage/LICENSE"
 # The cabinet keeps each file's time: the commit's, when one is given.
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
 
-wixl -a x86 -D Version="$product_version" -D Manufacturer="$manufacturer" -D SupportUrl="$support_url" \
+wixl -a x86 -D Scope="$scope" -D Version="$product_version" -D Manufacturer="$manufacturer" -D SupportUrl="$support_url" \
   -D Language="$language" -o "$stage/Morvalen.msi" "$stage/Morvalen.wxs"
 set_template_language "$stage/Morvalen.msi"
 
@@ -68,7 +75,7 @@ while IFS= read -r -d '' statement; do
   statement=$(tr -s ' \n' ' ' <<<"$statement" | sed 's/^ //;s/ $//')
   [ -n "$statement" ] && statements+=(-q "$statement")
 done < <(sed '/^[[:space:]]*--/d; s/;[[:space:]]*$/\x00/; s/@ProductVersion@/'"$product_version"'/g; s/@UpgradeCode@/'"$upgrade_code"'/g' \
-  "$here/tables.sql")
+  "${statement_files[@]}")
 # Windows Installer judges a file on disk against the package's by the File
 # table alone: a row without a Version is an unversioned file, which never
 # replaces a versioned one, so an upgrade would leave the older program in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the release, as the dist target runs it: BUILD/dist and its zip,
-# with the tray program also the MSI package, and SHA256SUMS listing both.
+# with the tray program also the two MSI packages, per user and per machine,
+# and SHA256SUMS listing the three.
 # With the tray program the administrative template goes in the zip's
 # PolicyDefinitions folder and, as the same folder, beside the MSI. The
 # Japanese guide and the licence go wherever the programs go. The release is
@@ -8,7 +9,7 @@
 #   dist.sh BUILD VERSION SETUP.EXE SETUP.INI [MORVALEN.EXE ACTIONS.DLL]
 # Environment:
 #   SOURCE_DATE_EPOCH             the packages' file times (default: the commit's)
-#   MORVALEN_SIGN_PKCS12          a PKCS#12 file: sign the programs, the DLL and the MSI
+#   MORVALEN_SIGN_PKCS12          a PKCS#12 file: sign the programs, the DLL and the MSIs
 #   MORVALEN_SIGN_PASSWORD_FILE   a file holding its password, if it has one, or
 #                                 /dev/fd/N for one handed over on descriptor N
 #   MORVALEN_SIGN_TIMESTAMP_URL   RFC 3161 time-stamping services, blank-separated,
@@ -29,7 +30,7 @@ if [ -n "${MORVALEN_SIGN_PASSWORD:-}" ]; then
 fi
 unset MORVALEN_SIGN_PASSWORD
 if [ -n "${MORVALEN_SIGN_PKCS12:-}" ] && [ -n "${MORVALEN_SIGN_PASSWORD_FILE:-}" ]; then
-  # Read once: a descriptor or a pipe gives it only once, and four files are
+  # Read once: a descriptor or a pipe gives it only once, and five files are
   # signed with it. A line end after it, as an editor leaves, is not part of it.
   sign_password=$(cat -- "$MORVALEN_SIGN_PASSWORD_FILE") || {
     echo "$0: cannot read the password file $MORVALEN_SIGN_PASSWORD_FILE" >&2; exit 1; }
@@ -38,7 +39,7 @@ fi
 [ $# -eq 4 ] || [ $# -eq 6 ] || { echo "usage: $0 BUILD VERSION SETUP.EXE SETUP.INI [MORVALEN.EXE ACTIONS.DLL]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1 version=$2 setup=$3 setup_ini=$4 program=${5:-} actions=${6:-}
-dist=$build/dist zip=Morvalen-$version.zip msi=Morvalen-$version.msi
+dist=$build/dist zip=Morvalen-$version.zip msi=Morvalen-$version.msi machine_msi=Morvalen-$version-machine.msi
 # The custom action is signed apart from the build's own copy, which the
 # build would otherwise take as up to date and sign again next time.
 actions_stage=$build/dist-actions
@@ -129,7 +130,7 @@ python3 "$root/scripts/lib/release_files.py" changelog-top "$root/CHANGELOG.md" 
 
 templates=$root/policy/PolicyDefinitions
 template_files=(PolicyDefinitions/Morvalen.admx PolicyDefinitions/en-US/Morvalen.adml PolicyDefinitions/ja-JP/Morvalen.adml)
-rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/SHA256SUMS" "$build/PolicyDefinitions" "$build/winget"
+rm -rf "$dist" "$actions_stage" "$build/$zip" "$build/$msi" "$build/$machine_msi" "$build/SHA256SUMS" "$build/PolicyDefinitions" "$build/winget"
 mkdir -p "$dist"
 files=(setup.exe setup.ini)
 cp "$setup" "$dist/setup.exe"
@@ -161,10 +162,13 @@ sums=("$zip")
 if [ -n "$program" ]; then
   bash "$root/installer/msi/build_msi.sh" "$build/$msi" "$version" "$dist/Morvalen.exe" \
     "$actions_stage/MorvalenActions.dll"
+  bash "$root/installer/msi/build_msi.sh" "$build/$machine_msi" "$version" "$dist/Morvalen.exe" \
+    "$actions_stage/MorvalenActions.dll" machine
   sign "$build/$msi"
+  sign "$build/$machine_msi"
   # Named by the signed package's hash, so written after the signing.
   python3 "$root/scripts/lib/winget.py" "$build/$msi" "$version" "$build/winget" "$root"
-  sums+=("$msi")
+  sums+=("$msi" "$machine_msi")
   cp -r "$dist/PolicyDefinitions" "$build/PolicyDefinitions"
 fi
 (cd "$build" && sha256sum "${sums[@]}" >SHA256SUMS)

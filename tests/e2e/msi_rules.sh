@@ -1,6 +1,7 @@
-# The validation rules a per-user package must pass, read from msiinfo's
-# export of its tables: the SDK's validator does not run here. Sourced by
-# test_msi.sh.
+# The validation rules the packages must pass, read from msiinfo's export
+# of their tables: the SDK's validator does not run here. Sourced by
+# test_msi.sh and test_msi_machine.sh; the per-machine rules hold of a
+# package with ALLUSERS=1, and the others of both.
 #   msi_rule_violations PACKAGE: one line "RULE: what is wrong" for each fault
 #
 #   ICE18  a component whose key path is its folder lists that folder in
@@ -27,6 +28,24 @@
 #                 the user's session, without waiting for it
 #   LANGUAGE      ProductLanguage is one of the summary's Template languages,
 #                 from which Windows Installer takes the product's language
+#
+# and for the per-machine package:
+#   PERMACHINE    it asks for elevation (the summary's word count without 8)
+#                 and installs into the 32-bit Program Files folder
+#   HKCU          it writes nothing under HKCU: per machine, that is the
+#                 installing account's hive (SYSTEM's, for a deployment
+#                 tool), never the users'
+#   RUNENTRY      the program starts at every logon from HKLM's Run key, its
+#                 path quoted: unquoted, a path with blanks runs the first
+#                 word that names a program (C:\Program.exe)
+#   SESSIONSTART  a start of the program at the end of the install runs on a
+#                 first install only, and never as SYSTEM, which has no
+#                 user's session
+#   RESTARTMANAGER Restart Manager closes the running copies: the package
+#                 leaves MSIRESTARTMANAGERCONTROL, MSIRMSHUTDOWN and
+#                 MSIDISABLERMRESTART unset, and a package with dialogs has
+#                 MsiRMFilesInUse among them
+#                 https://learn.microsoft.com/en-us/windows/win32/msi/using-windows-installer-with-restart-manager
 
 # The standard folders of the user's profile; a folder below one is the
 # package's own. A per-user package resolves the shell's folders to the user's.
@@ -34,8 +53,10 @@ MSI_PROFILE_FOLDERS="AppDataFolder LocalAppDataFolder DesktopFolder StartupFolde
   StartMenuFolder PersonalFolder FavoritesFolder SendToFolder TemplateFolder NetHoodFolder PrintHoodFolder
   RecentFolder MyPicturesFolder"
 
-# The property the close action sets when it ended a copy.
+# The property the close action sets when it ended a copy, and the
+# program's row in the File table.
 MSI_CLOSED_PROPERTY=MorvalenWasClosed
+MSI_PROGRAM_FILE=MorvalenExe
 MSI_FILE_VERSION="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/installer/msi/file_version.py"
 
 # msi_file_versions PACKAGE: "FILE<tab>VERSION<tab>LANGUAGE" for each file of
@@ -54,10 +75,11 @@ msi_file_versions() {
 }
 
 msi_rule_violations() {  # msi_rule_violations PACKAGE
-  local package=$1 table
+  local package=$1 table word_count
+  word_count=$(msiinfo suminfo "$package" 2>/dev/null | sed -n 's/^Source: \([0-9]*\).*/\1/p')
   {
     for table in Directory Component Registry Shortcut CreateFolder RemoveFile Feature File MsiFileHash IniFile \
-      InstallExecuteSequence CustomAction Upgrade Property; do
+      InstallExecuteSequence CustomAction Upgrade Property Dialog; do
       # The column names, then the rows (the types and the key line dropped);
       # a table the package lacks is empty.
       echo "@$table"
@@ -68,7 +90,7 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
     echo "@Summary"
     echo "Field	Value"
     msiinfo suminfo "$package" 2>/dev/null | tr -d '\r' | sed -n 's/^\([^:]*\): /\1\t/p'
-  } | awk -F'\t' -v roots="$MSI_PROFILE_FOLDERS" -v closed="$MSI_CLOSED_PROPERTY" '
+  } | awk -F'\t' -v roots="$MSI_PROFILE_FOLDERS" -v closed="$MSI_CLOSED_PROPERTY" -v programFile="$MSI_PROGRAM_FILE" -v wordCount="${word_count:-0}" '
     /^@/ { table = substr($0, 2); header = 1; next }
     header { for (i = 1; i <= NF; i++) column[table, $i] = i; header = 0; next }
     function get(name) { return $(column[table, name]) }
@@ -103,7 +125,12 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
       keypath[get("Component")] = get("KeyPath")
       byRegistry[get("Component")] = int(get("Attributes") / 4) % 2
     }
-    table == "Registry" { root[get("Registry")] = get("Root") }
+    table == "Registry" {
+      root[get("Registry")] = get("Root"); regKey[get("Registry")] = get("Key")
+      regName[get("Registry")] = get("Name"); regValue[get("Registry")] = get("Value")
+      regComponent[get("Registry")] = get("Component_")
+    }
+    table == "Dialog" { dialog[get("Dialog")] = 1; dialogs++ }
     table == "Shortcut" { shortcut[get("Shortcut")] = get("Component_"); target[get("Shortcut")] = get("Target") }
     table == "CreateFolder" { created[get("Directory_"), get("Component_")] = 1 }
     table == "RemoveFile" { if (get("FileName") == "") removed[get("DirProperty")] = 1 }
@@ -114,6 +141,7 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
     table == "IniFile" { iniWrites++ }
     table == "InstallExecuteSequence" { sequenced[get("Action")] = 1; condition[get("Action")] = get("Condition"); at[get("Action")] = get("Sequence") }
     table == "CustomAction" { actionType[get("Action")] = get("Type"); actionSource[get("Action")] = get("Source") }
+    table == "File" { fileComponent[get("File")] = get("Component_") }
     table == "Upgrade" {
       upgrades++
       upgradeMin[upgrades] = get("VersionMin"); upgradeMax[upgrades] = get("VersionMax")
@@ -198,5 +226,52 @@ msi_rule_violations() {  # msi_rule_violations PACKAGE
         if (!(at[counterpart] > at["InstallInitialize"] && at[counterpart] < at["InstallFiles"]))
           print "ROLLBACK: " counterpart " at " at[counterpart] " is not in the script before InstallFiles"
       }
+
+      if (property["ALLUSERS"] == "1") machineRules()
+    }
+    function machineRules(   r, d, steps, a, t, runs) {
+      if (int(wordCount / 8) % 2) print "PERMACHINE: the summary word count " wordCount " says no elevation"
+      d = "INSTALLDIR"
+      for (steps = 0; d != "" && d != "TARGETDIR" && d != "ProgramFilesFolder" && steps < 100; steps++) d = parent[d]
+      if (d != "ProgramFilesFolder") print "PERMACHINE: INSTALLDIR is not in ProgramFilesFolder"
+      for (r in root)
+        if (root[r] == "1") print "HKCU: the registry row " r " writes under HKCU"
+      runs = 0
+      for (r in root) {
+        if (tolower(regKey[r]) != "software\\microsoft\\windows\\currentversion\\run") continue
+        runs++
+        if (root[r] != "2") print "RUNENTRY: the Run entry " r " is not under HKLM"
+        if (regValue[r] !~ /^"[^"]*"( .*)?$/) print "RUNENTRY: the Run entry " r " has an unquoted path: " regValue[r]
+        if (regComponent[r] != fileComponent[programFile])
+          print "RUNENTRY: the Run entry " r " is not in the component of the program file " programFile
+      }
+      if (runs == 0) print "RUNENTRY: no Run entry under HKLM starts the program at logon"
+      for (a in actionType) {
+        t = actionType[a]
+        if (!(a in sequenced) || bit(t, 1024) || t % 64 != 18 || requires(condition[a], closed)) continue
+        if (!requires(condition[a], "NOT Installed"))
+          print "SESSIONSTART: " a " (" condition[a] ") starts the program after a repair or a removal too"
+        if (!requires(condition[a], "UserSID <> \"S-1-5-18\""))
+          print "SESSIONSTART: " a " (" condition[a] ") starts the program as SYSTEM too"
+      }
+      if ("MSIRESTARTMANAGERCONTROL" in property) print "RESTARTMANAGER: MSIRESTARTMANAGERCONTROL is set to " property["MSIRESTARTMANAGERCONTROL"]
+      if ("MSIRMSHUTDOWN" in property) print "RESTARTMANAGER: MSIRMSHUTDOWN is set to " property["MSIRMSHUTDOWN"]
+      if ("MSIDISABLERMRESTART" in property) print "RESTARTMANAGER: MSIDISABLERMRESTART is set"
+      if (dialogs > 0 && !("MsiRMFilesInUse" in dialog)) print "RESTARTMANAGER: the package has dialogs but no MsiRMFilesInUse"
     }'
+}
+
+# msi_plant PACKAGE COPY FAULT: a copy of the package with the fault planted:
+# one statement, or several joined by " ;; ", with the package's version and
+# UpgradeCode for @ProductVersion@ and @UpgradeCode@.
+msi_plant() {
+  local package=$1 copy=$2 fault=$3 statements=() properties
+  properties=$(msiinfo export "$package" Property 2>/dev/null | tr -d '\r')
+  fault=${fault//@ProductVersion@/$(awk -F'\t' '$1 == "ProductVersion" { print $2 }' <<<"$properties")}
+  fault=${fault//@UpgradeCode@/$(awk -F'\t' '$1 == "UpgradeCode" { print $2 }' <<<"$properties")}
+  while [ -n "$fault" ]; do
+    statements+=(-q "${fault%% ;; *}")
+    [ "${fault#* ;; }" = "$fault" ] && fault= || fault=${fault#* ;; }
+  done
+  cp "$package" "$copy" && msibuild "$copy" "${statements[@]}" >/dev/null 2>&1
 }

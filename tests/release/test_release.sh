@@ -2,7 +2,7 @@
 # The release as a user of it checks it: two clean clones of this commit, in
 # folders of different names and depths and built in different time zones,
 # give the same bytes; a build signed with a throwaway certificate carries
-# that signature on each of its four files, and an unsigned one carries none.
+# that signature on each of its five files, and an unsigned one carries none.
 # Each variant is built once: the two unsigned clones serve both unsigned
 # checks, and the signed builds pack the second clone's programs again with
 # the certificate, its password in a file and then on a descriptor.
@@ -57,7 +57,7 @@ for clone in "$one" "$two"; do
 done
 # The version as the build was configured with it.
 version=$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$one/build/win32/CMakeCache.txt")
-zip=Morvalen-$version.zip msi=Morvalen-$version.msi
+zip=Morvalen-$version.zip msi=Morvalen-$version.msi machine_msi=Morvalen-$version-machine.msi
 
 # --- Two builds, one set of bytes -------------------------------------------
 for artefact in scheduler/Morvalen.exe installer/setup.exe installer/msi/MorvalenActions.dll "$zip"; do
@@ -74,12 +74,14 @@ masked_msi() {
   [ -n "$product" ] && [ -n "$package" ] || return 1
   PRODUCT=$product PACKAGE=$package perl -0777 -pe 's/\Q$ENV{PRODUCT}\E/{PRODUCT}/g; s/\Q$ENV{PACKAGE}\E/{PACKAGE}/g' "$1"
 }
-same_msi_but_codes() {
-  masked_msi "$one/build/win32/$msi" >"$work/one.msi.masked" &&
-    masked_msi "$two/build/win32/$msi" >"$work/two.msi.masked" &&
+same_msi_but_codes() {  # same_msi_but_codes PACKAGE
+  masked_msi "$one/build/win32/$1" >"$work/one.msi.masked" &&
+    masked_msi "$two/build/win32/$1" >"$work/two.msi.masked" &&
     cmp "$work/one.msi.masked" "$work/two.msi.masked"
 }
-check "$msi differs between the clones in its ProductCode and PackageCode alone" same_msi_but_codes
+for package in "$msi" "$machine_msi"; do
+  check "$package differs between the clones in its ProductCode and PackageCode alone" same_msi_but_codes "$package"
+done
 
 # zip_times ZIP: the times its entries carry, each once, as the zip holds
 # them; the commit's time in UTC, to the zip format's two seconds.
@@ -90,11 +92,11 @@ commit_time=$(TZ=UTC0 date -d "@$(( $(git -C "$root" log -1 --format=%ct "$commi
 check "the zip's entries carry the commit's time in UTC ($commit_time), built in $zone_two" \
   test "$(zip_times "$two/build/win32/$zip")" = "$commit_time"
 
-sums_check() {  # sums_check BUILD: SHA256SUMS lists the zip and the MSI, and they match
-  [ "$(awk '{print $2}' "$1/SHA256SUMS" | sort | tr '\n' ' ')" = "$msi $zip " ] &&
+sums_check() {  # sums_check BUILD: SHA256SUMS lists the zip and the two MSIs, and they match
+  [ "$(awk '{print $2}' "$1/SHA256SUMS" | sort | tr '\n' ' ')" = "$machine_msi $msi $zip " ] &&
     (cd "$1" && sha256sum --check --strict --quiet SHA256SUMS)
 }
-check "SHA256SUMS lists the zip and the MSI by name, and sha256sum -c accepts it" sums_check "$one/build/win32"
+check "SHA256SUMS lists the zip and the two MSIs by name, and sha256sum -c accepts it" sums_check "$one/build/win32"
 
 # --- What a person reads: the guide and the licence ---------------------------
 built=$one/build/win32
@@ -141,7 +143,7 @@ check "the release refuses to pack a version that is not CHANGELOG.md's top sect
 unsigned() {  # unsigned FILE: osslsigncode finds no signature in it
   ! osslsigncode verify -in "$1" >"$work/unsigned.log" 2>&1 && grep -qi 'no signature' "$work/unsigned.log"
 }
-for file in dist/Morvalen.exe dist/setup.exe dist-actions/MorvalenActions.dll "$msi"; do
+for file in dist/Morvalen.exe dist/setup.exe dist-actions/MorvalenActions.dll "$msi" "$machine_msi"; do
   check "without a certificate $(basename "$file") carries no signature" unsigned "$one/build/win32/$file"
 done
 
@@ -209,7 +211,7 @@ signed_by() {  # signed_by CERTIFICATE FILE: a time-stamped Authenticode SHA-256
     grep -q '^Timestamp Server Signature verification: ok' "$work/verify.log"
 }
 signed=$two/build/win32
-for file in dist/Morvalen.exe dist/setup.exe dist-actions/MorvalenActions.dll "$msi"; do
+for file in dist/Morvalen.exe dist/setup.exe dist-actions/MorvalenActions.dll "$msi" "$machine_msi"; do
   check "osslsigncode verifies $(basename "$file") against the certificate, SHA-256, time-stamped" \
     signed_by signer "$signed/$file"
 done
@@ -228,19 +230,22 @@ for file in Morvalen.admx en-US/Morvalen.adml ja-JP/Morvalen.adml; do
   check "the zip's PolicyDefinitions holds $file" cmp "$root/policy/PolicyDefinitions/$file" "$work/unpacked/PolicyDefinitions/$file"
   check "PolicyDefinitions beside the MSI holds $file" cmp "$root/policy/PolicyDefinitions/$file" "$signed/PolicyDefinitions/$file"
 done
-msiextract -C "$work/installed" "$signed/$msi" >/dev/null
-installed=$(find "$work/installed" -name Morvalen.exe | head -1)
-check "the MSI installs the signed Morvalen.exe" signed_by signer "${installed:-/nonexistent}"
+for package in "$msi" "$machine_msi"; do
+  rm -rf "$work/installed"
+  msiextract -C "$work/installed" "$signed/$package" >/dev/null
+  installed=$(find "$work/installed" -name Morvalen.exe | head -1)
+  check "$package installs the signed Morvalen.exe" signed_by signer "${installed:-/nonexistent}"
+done
 action=$(msiinfo streams "$signed/$msi" | grep -m1 '^Binary\.')
 msiinfo extract "$signed/$msi" "$action" >"$work/action.dll"
 check "the MSI runs the signed custom action" signed_by signer "$work/action.dll"
 check "a signed build's SHA256SUMS holds the signed packages' sums" sums_check "$signed"
 
 # Handed over on a descriptor, a pipe's, which gives it once: read once for
-# the four files.
+# the five files.
 pack_on_descriptor() { pack_signed MORVALEN_SIGN_PASSWORD_FILE=/dev/fd/3 3< <(printf '%s' "$password"); }
 check "the release builds signed, its password on a descriptor through cmake's build" pack_on_descriptor
-for file in dist/Morvalen.exe dist-actions/MorvalenActions.dll "$msi"; do
+for file in dist/Morvalen.exe dist-actions/MorvalenActions.dll "$msi" "$machine_msi"; do
   check "then osslsigncode verifies $(basename "$file")" signed_by signer "$signed/$file"
 done
 
