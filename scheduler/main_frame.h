@@ -8,6 +8,7 @@
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/settings.h"
 #include "scheduler/core/tick.h"
+#include "scheduler/frame_settings.h"
 #include "winsvc/seam.h"
 #include "winsvc/tray.h"
 
@@ -31,8 +32,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   TrayState trayState() const { return m_trayState; }
   int32_t fired() const { return m_fired; }
   UINT_PTR timerId() const { return m_timerId; }
-  const ScheduleSlot (&slots() const)[kSlotCount] { return m_slots; }
-  const PolicySet& policy() const { return m_policy; }
+  const ScheduleSlot (&slots() const)[kSlotCount] { return m_settings.slots(); }
+  const PolicySet& policy() const { return m_settings.policy(); }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -73,11 +74,9 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void UpdateTray() override;
   void DefaultProcessing() override;
 
-  void ReloadSlots();
   // Takes a changed policy: the slots, and the watch when its policy came,
   // changed or went. The fired latch stays.
   void RefreshPolicy();
-  bool WatchManaged() const { return IsManaged(m_policy, POLICY_TIMER_WATCH); }
   void ToggleTimerWatch();
   void StartTimer();
   void WriteFixedTip(const char* text);
@@ -111,18 +110,13 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
 
   winsvc::TrayIconData m_nid;
   TrayState m_trayState;
-  wchar_t m_iniPath[kSettingsPathSize];  // empty until formed
   HANDLE m_hToken;
   HWND m_hSettingDlg;
   HWND m_hAboutDlg;
-  ScheduleSlot m_slots[kSlotCount];
   UINT_PTR m_timerId;
   int32_t m_fired;
 
-  PolicySet m_policy;
-  // What the settings file holds, kept for when a policy goes away.
-  ScheduleSlot m_fileSlots[kSlotCount];
-  bool m_fileWatch;
+  FrameSettings m_settings;
   winsvc::SystemSeam& m_seam;
   winsvc::ScopedIcon m_iconWatchOn;
   winsvc::ScopedIcon m_iconWatchOff;

@@ -1,0 +1,42 @@
+#include "scheduler/frame_settings.h"
+
+#include <string.h>
+
+#include "scheduler/settings_file.h"
+
+FrameSettings::FrameSettings() : path_(), policy_(), fileWatch_(false), fileDialog_(false) {
+  memset(fileSlots_, 0, sizeof fileSlots_);
+  memset(slots_, 0, sizeof slots_);
+}
+
+void FrameSettings::Load(const wchar_t* path, const PolicySet& policy) {
+  memcpy(path_, path, sizeof path_);
+  policy_ = policy;
+  ReloadSlots();
+  SettingsFile file(path_);
+  fileWatch_ = file.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0;
+  fileDialog_ = file.ReadInt(kCheckFlagKey, kCheckFlagDefault) != 0;
+}
+
+void FrameSettings::ReloadSlots() {
+  ::ReloadSlots(path_, fileSlots_);
+  ApplyPolicy(policy_, fileSlots_, slots_);
+}
+
+WatchChange FrameSettings::TakePolicy(const PolicySet& next, bool watching) {
+  if (memcmp(&next, &policy_, sizeof next) == 0) return WATCH_UNCHANGED;
+  const bool watchWasManaged = watchManaged();
+  policy_ = next;
+  ApplyPolicy(policy_, fileSlots_, slots_);
+  // A watch the user switched with a left click stays as it is while no
+  // policy speaks for it.
+  if (!watchManaged() && !watchWasManaged) return WATCH_UNCHANGED;
+  const bool watch = PolicyWatch(policy_, fileWatch_);
+  if (watch == watching) return WATCH_UNCHANGED;
+  return watch ? WATCH_ON : WATCH_OFF;
+}
+
+bool FrameSettings::WriteSwitch(const char* key, const char* text) {
+  SettingsFile file(path_);
+  return file.WriteText(key, text);
+}
