@@ -4,7 +4,7 @@
 
 #include "scheduler/settings_file.h"
 
-FrameSettings::FrameSettings() : path_(), policy_(), fileWatch_(false), fileDialog_(false) {
+FrameSettings::FrameSettings() : path_(), policy_(), userWatch_(false), fileDialog_(false) {
   memset(fileSlots_, 0, sizeof fileSlots_);
   memset(slots_, 0, sizeof slots_);
 }
@@ -14,7 +14,7 @@ void FrameSettings::Load(const wchar_t* path, const PolicySet& policy) {
   policy_ = policy;
   ReloadSlots();
   SettingsFile file(path_);
-  fileWatch_ = file.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0;
+  userWatch_ = file.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0;
   fileDialog_ = file.ReadInt(kCheckFlagKey, kCheckFlagDefault) != 0;
 }
 
@@ -27,11 +27,14 @@ WatchChange FrameSettings::TakePolicy(const PolicySet& next, bool watching) {
   if (memcmp(&next, &policy_, sizeof next) == 0) return WATCH_UNCHANGED;
   const bool watchWasManaged = watchManaged();
   policy_ = next;
-  ApplyPolicy(policy_, fileSlots_, slots_);
-  // A watch the user switched with a left click stays as it is while no
-  // policy speaks for it.
-  if (!watchManaged() && !watchWasManaged) return WATCH_UNCHANGED;
-  const bool watch = PolicyWatch(policy_, fileWatch_);
+  // Since the file was read, the package's repair, an upgrade or the user
+  // may have written it: a value the policy gives back is the file's now.
+  // Read here and at start only, never in a tick.
+  ReloadSlots();
+  // A left click switches the running state only, a menu choice saves it
+  // too; either way the user's last choice is the state the policy found.
+  if (!watchWasManaged) userWatch_ = watching;
+  const bool watch = PolicyWatch(policy_, userWatch_);
   if (watch == watching) return WATCH_UNCHANGED;
   return watch ? WATCH_ON : WATCH_OFF;
 }

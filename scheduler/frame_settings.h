@@ -17,8 +17,9 @@ class FrameSettings {
   void Load(const wchar_t* path, const PolicySet& policy);
   // Reads the twelve slot keys again, after the dialog wrote them.
   void ReloadSlots();
-  // Takes the policy as read now: the slots, and what the watch becomes
-  // when its policy came, changed or went.
+  // Takes the policy as read now, watching being the watch's running state:
+  // the slots, from the file as it is now, and what the watch becomes when
+  // its policy came, changed or went.
   WatchChange TakePolicy(const PolicySet& next, bool watching);
   // Writes one switch's text; false when the file refused it.
   bool WriteSwitch(const char* key, const char* text);
@@ -27,7 +28,7 @@ class FrameSettings {
   const PolicySet& policy() const { return policy_; }
   const ScheduleSlot (&slots() const)[kSlotCount] { return slots_; }
   // The watch and the start-up dialog as the start found them.
-  bool watchAtStart() const { return PolicyWatch(policy_, fileWatch_); }
+  bool watchAtStart() const { return PolicyWatch(policy_, userWatch_); }
   bool dialogAtStart() const { return fileDialog_; }
   bool watchManaged() const { return IsManaged(policy_, POLICY_TIMER_WATCH); }
   bool exitAllowed() const { return ExitAllowed(policy_); }
@@ -35,9 +36,11 @@ class FrameSettings {
  private:
   wchar_t path_[kSettingsPathSize];
   PolicySet policy_;
-  // What the settings file holds, kept for when a policy goes away.
+  // What the settings file held when last read.
   ScheduleSlot fileSlots_[kSlotCount];
-  bool fileWatch_;
+  // The watch as the user had it before its policy took it over (the
+  // file's at start), given back when the policy goes.
+  bool userWatch_;
   bool fileDialog_;
   ScheduleSlot slots_[kSlotCount];
 };

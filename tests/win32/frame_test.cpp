@@ -1031,7 +1031,7 @@ TEST_F(PolicyFrameTest, APolicyChangeIsTakenAtTheBroadcastAndAtTheMinutesTimer) 
   Tick();
   EXPECT_EQ(Tip(), "あと45分後に再起動します");
 
-  // The policy goes: the file's schedule is back, without reading the file.
+  // The policy goes: the file's schedule is back, and the file is only read.
   policy_ = {};
   Broadcast(L"Policy");
   Tick();
@@ -1039,7 +1039,7 @@ TEST_F(PolicyFrameTest, APolicyChangeIsTakenAtTheBroadcastAndAtTheMinutesTimer) 
   EXPECT_EQ(IniBytes(), before);
 }
 
-TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackToTheFilesWhenItGoes) {
+TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackWhenItGoes) {
   StartManaged();  // no file: the watch is on
   Click(WM_LBUTTONDOWN);
   Click(WM_LBUTTONDOWN);
@@ -1055,9 +1055,125 @@ TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackToTheFilesWhenItGoes)
   policy_ = {};
   seam_.calls.clear();
   Broadcast(L"Policy");
-  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "the file's watch is back";
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "the watch from before the policy is back";
   EXPECT_EQ(seam_.calls[0], "start timer 1000");
   EXPECT_FALSE(IniExists());
+}
+
+// The user switched the watch before a watch policy came: when the policy
+// goes, the user's choice is back, whatever the file held at start.
+TEST_F(PolicyFrameTest, APolicyThatGoesBringsBackTheWatchTheUserChose) {
+  // clang-format off
+  const struct {
+    const char* way;
+    const char* timerFlagAtStart;  // nullptr: no file
+    bool byMenu;                   // else a left click
+    int32_t policyWatch;
+    TrayState after;
+    const char* timerFlagAfter;
+  } cases[] = {
+      {"on, switched off by the menu, policy on",    nullptr, true,  1, 0,                "0"},
+      {"on, switched off by a click, policy on",     nullptr, false, 1, 0,                "<none>"},
+      {"on, switched off by the menu, policy off",   nullptr, true,  0, 0,                "0"},
+      {"off, switched on by the menu, policy off",   "0",     true,  0, FLAG_TIMER_WATCH, "8"},
+      {"off, switched on by a click, policy off",    "0",     false, 0, FLAG_TIMER_WATCH, "0"},
+      {"off, switched on by a click, policy on",     "0",     false, 1, FLAG_TIMER_WATCH, "0"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    RemoveIni();
+    if (c.timerFlagAtStart != nullptr) WriteIni("TimerFlag", c.timerFlagAtStart);
+    policy_ = {};
+    StartManaged();
+    if (c.byMenu)
+      Command(ID_TIMER_WATCH);
+    else
+      Click(WM_LBUTTONDOWN);
+    ASSERT_EQ(frame_->trayState(), c.after);
+    Set(POLICY_TIMER_WATCH, c.policyWatch);
+    Broadcast(L"Policy");
+    EXPECT_EQ(frame_->trayState(), c.policyWatch ? FLAG_TIMER_WATCH : 0) << "the policy's watch";
+    policy_ = {};
+    seam_.calls.clear();
+    Broadcast(L"Policy");
+    EXPECT_EQ(frame_->trayState(), c.after) << "the user's watch is back";
+    const bool timerRuns = c.after != 0;
+    const bool timerWasRunning = c.policyWatch != 0;
+    if (timerRuns != timerWasRunning) {
+      ASSERT_FALSE(seam_.calls.empty());
+      EXPECT_EQ(seam_.calls[0], timerRuns ? "start timer 1000" : "stop timer");
+    } else {
+      EXPECT_TRUE(seam_.calls.empty());
+    }
+    EXPECT_EQ(ReadIni("TimerFlag"), c.timerFlagAfter) << "only the menu saved it";
+    ::DestroyWindow(window_);
+    DrainQuit();
+  }
+  frame_ = nullptr;
+}
+
+// While a policy sets the schedule, the package's repair, an upgrade or the
+// user may write the file: when the policy goes, what it gives back is the
+// file as it is then, read at that moment and not by a tick.
+TEST_F(PolicyFrameTest, APolicyThatGoesBringsBackTheSlotsTheFileHoldsThen) {
+  WriteSlot1("9", "0", "1");
+  Set(SlotValueIndex(0, SLOT_HOUR), 8);
+  StartManaged();
+  ASSERT_EQ(frame_->slots()[0].hour, 8);
+  WriteIni("Hour", "10");
+  WriteIni("Min", "15");
+  WriteIni("Mode", "0");
+  Tick();
+  EXPECT_EQ(frame_->slots()[0].minute, 0) << "a tick reads no file";
+  EXPECT_EQ(Tip(), "あと1時間0分後にシャットダウンします");
+
+  policy_ = {};
+  Broadcast(L"Policy");
+  EXPECT_EQ(frame_->slots()[0].hour, 10);
+  EXPECT_EQ(frame_->slots()[0].minute, 15);
+  EXPECT_EQ(frame_->slots()[0].action, END_RESTART);
+  Tick();
+  EXPECT_EQ(Tip(), "あと3時間15分後に再起動します");
+}
+
+// The dialog opened under the policy shows the policy's slots and cannot
+// change them; when the policy goes meanwhile, its 閉じる writes none of
+// them into the file, and the slots in force are the file's.
+TEST_F(PolicyFrameTest, APolicyThatGoesWhileTheDialogIsOpenLeavesTheFileAlone) {
+  WriteSlot1("9", "0", "1");
+  const std::string before = IniBytes();
+  SetSlot(0, 1, 8, 30, END_POWER_OFF);
+  Set(POLICY_TIMER_WATCH, 0);
+  StartManaged();
+  ASSERT_EQ(frame_->trayState(), 0);
+  TrayState stateWhileOpen = 0;
+  int hourWhileOpen = -1;
+  ModalScript()
+      .Then([&] {
+        std::vector<HWND> open = OpenDialogs();
+        if (open.empty()) return false;
+        policy_ = {};
+        Broadcast(L"Policy");
+        stateWhileOpen = frame_->trayState();
+        hourWhileOpen = frame_->slots()[0].hour;
+        ::PostMessageA(::GetDlgItem(open[0], IDOK), BM_CLICK, 0, 0);
+        return true;
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_EQ(stateWhileOpen, FLAG_TIMER_WATCH | FLAG_SETTING_OPEN) << "the watch from before the policy is back";
+  EXPECT_EQ(hourWhileOpen, 9);
+  EXPECT_TRUE(OpenDialogs().empty());
+  EXPECT_EQ(IniBytes(), before) << "the policy's slots were not saved as the user's";
+  EXPECT_EQ(frame_->slots()[0].hour, 9);
+  EXPECT_EQ(frame_->slots()[0].action, END_SHUTDOWN);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+  EXPECT_EQ(IconShown(), "128");
+  Tick();
+  EXPECT_EQ(Tip(), "あと2時間0分後にシャットダウンします");
 }
 
 TEST_F(PolicyFrameTest, ANewManagedScheduleIsNotANewRun) {
