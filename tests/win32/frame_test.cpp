@@ -12,12 +12,17 @@
 #include "scheduler/main_frame.h"
 #include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
+#include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/errors.h"
 
 namespace {
 
 const UINT_PTR kFakeTimerId = 0x77;
+
+// Which window is active is asked of the foreground: on the desktop every
+// test program shares, another one's dialog may take it at any moment.
+const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop("frame-tests"));
 
 // An icon's size and colour pixels: the frame owns its handles, so an icon
 // is known by its image.
