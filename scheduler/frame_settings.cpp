@@ -4,7 +4,7 @@
 
 #include "scheduler/settings_file.h"
 
-FrameSettings::FrameSettings() : path_(), policy_(), userWatch_(false), fileDialog_(false) {
+FrameSettings::FrameSettings() : path_(), policy_(), userWatch_(false), fileDialog_(false), writable_(false) {
   memset(fileSlots_, 0, sizeof fileSlots_);
   memset(slots_, 0, sizeof slots_);
 }
@@ -16,6 +16,13 @@ void FrameSettings::Load(const wchar_t* path, const PolicySet& policy) {
   SettingsFile file(path_);
   userWatch_ = file.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0;
   fileDialog_ = file.ReadInt(kCheckFlagKey, kCheckFlagDefault) != 0;
+  writable_ = file.CanWrite();
+}
+
+bool FrameSettings::AskWritable() {
+  const SettingsFile file(path_);
+  writable_ = file.CanWrite();
+  return writable_;
 }
 
 void FrameSettings::ReloadSlots() {

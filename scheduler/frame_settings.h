@@ -21,6 +21,9 @@ class FrameSettings {
   // the slots, from the file as it is now, and what the watch becomes when
   // its policy came, changed or went.
   WatchChange TakePolicy(const PolicySet& next, bool watching);
+  // Asks again whether the file can be written, as the dialog opens; the
+  // answer holds until the next question.
+  bool AskWritable();
   // Writes one switch's text; false when the file refused it.
   bool WriteSwitch(const char* key, const char* text);
 
@@ -32,6 +35,9 @@ class FrameSettings {
   bool dialogAtStart() const { return fileDialog_; }
   bool watchManaged() const { return IsManaged(policy_, POLICY_TIMER_WATCH); }
   bool exitAllowed() const { return ExitAllowed(policy_); }
+  // Asked at start, without writing: when not, nothing is written and the
+  // switches and the slots are the administrator's.
+  bool writable() const { return writable_; }
 
  private:
   wchar_t path_[kSettingsPathSize];
@@ -42,5 +48,6 @@ class FrameSettings {
   // file's at start), given back when the policy goes.
   bool userWatch_;
   bool fileDialog_;
+  bool writable_;
   ScheduleSlot slots_[kSlotCount];
 };

@@ -150,23 +150,30 @@ void CMainFrame::OnTimeSetting() {
 }
 
 void CMainFrame::OnSetOnStartup() {
+  // Greyed while the file cannot be written; a command that comes all the
+  // same changes nothing.
+  if (!m_settings.writable()) return;
   m_trayState ^= FLAG_SET_ON_STARTUP;
   WriteSwitch(kCheckFlagKey, FLAG_SET_ON_STARTUP);
 }
 
-void CMainFrame::OnUpdateSetOnStartup(CCmdUI* ui) { ui->SetCheck(m_trayState & FLAG_SET_ON_STARTUP ? 1 : 0); }
+void CMainFrame::OnUpdateSetOnStartup(CCmdUI* ui) {
+  ui->SetCheck(m_trayState & FLAG_SET_ON_STARTUP ? 1 : 0);
+  if (!m_settings.writable()) ui->Enable(FALSE);
+}
 
 void CMainFrame::OnTimerWatch() {
-  // Under the watch's policy the item is greyed; a command that comes all
-  // the same changes nothing and writes nothing.
-  if (m_settings.watchManaged()) return;
+  // Under the watch's policy, or while the file cannot be written, the item
+  // is greyed; a command that comes all the same changes nothing and writes
+  // nothing. The left click still switches the running state.
+  if (!SwitchableByMenu()) return;
   ToggleTimerWatch();
   WriteSwitch(kTimerFlagKey, FLAG_TIMER_WATCH);
 }
 
 void CMainFrame::OnUpdateTimerWatch(CCmdUI* ui) {
   ui->SetCheck(m_trayState & FLAG_TIMER_WATCH ? 1 : 0);
-  if (m_settings.watchManaged()) ui->Enable(FALSE);
+  if (!SwitchableByMenu()) ui->Enable(FALSE);
 }
 
 void CMainFrame::OnUpdateAppExit(CCmdUI* ui) {
@@ -317,7 +324,7 @@ void CMainFrame::RunSettingDialog() {
   WriteFixedTip(texts::kTipSettingOpen);
   ShowIcon(IDI_WATCH_OFF);
   ModifyTray();
-  CSettingDlg dialog(nullptr, m_settings.policy());
+  CSettingDlg dialog(nullptr, m_settings.policy(), m_settings.AskWritable());
   RunModal([&] { return dialog.DoModal(); });
   // A save that failed part way has left its first keys in the file, and
   // the user may cancel after it: whatever the result, once the dialog has

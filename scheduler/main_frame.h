@@ -77,6 +77,7 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   // Takes a changed policy: the slots, and the watch when its policy came,
   // changed or went. The fired latch stays.
   void RefreshPolicy();
+  bool SwitchableByMenu() const { return !m_settings.watchManaged() && m_settings.writable(); }
   void ToggleTimerWatch();
   void StartTimer();
   void WriteFixedTip(const char* text);

@@ -122,6 +122,42 @@ bool AnswerDialogs(int command) {
   return !dialogs.empty();
 }
 
+// What the settings dialog lets the user change, and the line under its
+// slots.
+struct DialogLook {
+  int enabledControls;  // of the slots' eighteen
+  std::string notice;
+};
+DialogLook LookAtSettingDialog(HWND dialog) {
+  DialogLook look = {0, "<none>"};
+  for (int id = IDC_EDIT_HOUR1; id <= IDC_CHECK_SLOT3; ++id)
+    if (::IsWindowEnabled(::GetDlgItem(dialog, id))) ++look.enabledControls;
+  if (::GetDlgItem(dialog, IDC_MANAGED_NOTICE) != nullptr) look.notice = ItemText(dialog, IDC_MANAGED_NOTICE);
+  return look;
+}
+
+// While it lives, every box that opens other than the settings dialog is
+// kept and closed: where none may open, one would otherwise wait for ever.
+class BoxCatcher {
+ public:
+  BoxCatcher() : timer_(::SetTimer(nullptr, 0, 20, Catch)) { caught().clear(); }
+  ~BoxCatcher() { ::KillTimer(nullptr, timer_); }
+  static std::vector<std::string>& caught() {
+    static std::vector<std::string> boxes;
+    return boxes;
+  }
+
+ private:
+  static void CALLBACK Catch(HWND, UINT, UINT_PTR, DWORD) {
+    for (const ThreadDialog& box : OtherDialogs(nullptr)) {
+      if (::GetDlgItem(box.hwnd, IDC_CHECK_SLOT1) != nullptr) continue;
+      caught().push_back(box.text);
+      ::PostMessageA(box.hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+  UINT_PTR timer_;
+};
+
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -148,6 +184,38 @@ class FrameTest : public testing::Test {
     return value;
   }
   bool IniExists() { return ::GetFileAttributesA(ini_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  std::string IniBytes() {
+    std::string bytes;
+    const HANDLE file = ::CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<none>";
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    ::CloseHandle(file);
+    return bytes;
+  }
+  // Morvalen.ini in Program Files is the machine's: a standard user may read
+  // it, not write it. The read-only attribute makes it so for root too.
+  void MakeIniReadOnly(bool readOnly) {
+    ::SetFileAttributesA(ini_.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+  }
+  // Opens the settings dialog, looks at it and closes it with button.
+  DialogLook OpenSettingDialog(int button) {
+    DialogLook look = {};
+    ModalScript()
+        .Then([&] {
+          std::vector<HWND> open = OpenDialogs();
+          if (open.empty()) return false;
+          look = LookAtSettingDialog(open[0]);
+          ::PostMessageA(::GetDlgItem(open[0], button), BM_CLICK, 0, 0);
+          return true;
+        })
+        .Run([&] {
+          Command(ID_TIME_SETTING);
+          return 0;
+        });
+    return look;
+  }
 
   void Start() {
     ASSERT_TRUE(CreateMainFrame(app_, seam_));
@@ -325,6 +393,82 @@ TEST_F(FrameTest, FailedSwitchWriteIsReported) {
   EXPECT_EQ(box.caption, "Morvalen - Error");
   EXPECT_NE(box.text.find(ini_), std::string::npos) << box.text;
   EXPECT_EQ(frame_->trayState(), 0) << "the running state flips all the same";
+}
+
+TEST_F(FrameTest, AFileThatCannotBeWrittenGreysTheSwitchesAndTheClickStillSwitches) {
+  WriteIni("TimerFlag", "8");
+  WriteIni("CheckFlag", "0");
+  MakeIniReadOnly(true);
+  const std::string before = IniBytes();
+  Start();
+  BoxCatcher boxes;
+  std::vector<UINT> ids, states;
+  ReadPopup(&ids, &states);
+  ASSERT_EQ(states.size(), 9u);
+  EXPECT_TRUE(states[1] & MF_GRAYED) << "set at start-up";
+  EXPECT_TRUE(states[2] & MF_GRAYED) << "the watch";
+  EXPECT_TRUE(states[2] & MF_CHECKED);
+  EXPECT_FALSE(states[0] & MF_GRAYED) << "the schedule still opens";
+  EXPECT_FALSE(states[8] & MF_GRAYED) << "exit";
+  Command(ID_TIMER_WATCH);
+  Command(ID_SET_ON_STARTUP);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "a command that came all the same changed nothing";
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(frame_->trayState(), 0) << "the click switches the running state";
+  EXPECT_EQ(IconShown(), "135");
+  DrainQuit();
+  EXPECT_EQ(BoxCatcher::caught(), std::vector<std::string>()) << "no error box";
+  EXPECT_EQ(IniBytes(), before);
+}
+
+TEST_F(FrameTest, AFileThatCannotBeWrittenShowsTheSlotsReadOnlyAndSavesNothing) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "9");
+  MakeIniReadOnly(true);
+  const std::string before = IniBytes();
+  Start();
+  BoxCatcher boxes;
+  const DialogLook look = OpenSettingDialog(IDOK);
+  EXPECT_EQ(look.enabledControls, 0);
+  EXPECT_EQ(look.notice, texts::kScheduleReadOnly);
+  EXPECT_TRUE(OpenDialogs().empty());
+  EXPECT_EQ(BoxCatcher::caught(), std::vector<std::string>()) << "閉じる reports nothing";
+  EXPECT_EQ(IniBytes(), before);
+  EXPECT_EQ(frame_->slots()[0].hour, 9);
+  EXPECT_EQ(frame_->slots()[0].enabled, 1);
+}
+
+// The answer of the start holds until the dialog opens, which asks again.
+TEST_F(FrameTest, WritabilityIsAskedAgainWhenTheDialogOpens) {
+  WriteIni("TimerFlag", "8");
+  Start();
+  // clang-format off
+  const struct {
+    bool readOnly;
+    int enabledControls;  // the three check boxes of unticked slots
+    const char* notice;
+  } steps[] = {
+      {true,  0, texts::kScheduleReadOnly},
+      {false, 3, "<none>"},
+  };
+  // clang-format on
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.readOnly ? "read-only" : "writable again");
+    MakeIniReadOnly(step.readOnly);
+    std::vector<UINT> ids, states;
+    ReadPopup(&ids, &states);
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ((states[2] & MF_GRAYED) != 0, !step.readOnly) << "still the answer of before";
+    const DialogLook look = OpenSettingDialog(IDCANCEL);
+    EXPECT_EQ(look.enabledControls, step.enabledControls);
+    EXPECT_EQ(look.notice, step.notice);
+    ids.clear();
+    states.clear();
+    ReadPopup(&ids, &states);
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ((states[1] & MF_GRAYED) != 0, step.readOnly) << "the dialog's answer";
+    EXPECT_EQ((states[2] & MF_GRAYED) != 0, step.readOnly);
+  }
 }
 
 TEST_F(FrameTest, PopupShowsTheSwitchesChecked) {
@@ -927,16 +1071,6 @@ class PolicyFrameTest : public FrameTest {
     WriteIni("Min", minute);
     WriteIni("Mode", mode);
   }
-  std::string IniBytes() {
-    std::string bytes;
-    const HANDLE file = ::CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<none>";
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    ::CloseHandle(file);
-    return bytes;
-  }
 
   PolicySet policy_ = {};
   int reads_ = 0;
@@ -1179,6 +1313,18 @@ TEST_F(PolicyFrameTest, APolicyThatGoesWhileTheDialogIsOpenLeavesTheFileAlone) {
   EXPECT_EQ(IconShown(), "128");
   Tick();
   EXPECT_EQ(Tip(), "あと2時間0分後にシャットダウンします");
+}
+
+TEST_F(PolicyFrameTest, APolicyStillWinsOverAFileThatCannotBeWritten) {
+  WriteSlot1("9", "0", "1");
+  MakeIniReadOnly(true);
+  SetSlot(0, 1, 8, 0, END_POWER_OFF);
+  StartManaged();
+  Tick();
+  EXPECT_EQ(Tip(), "あと1時間0分後に電源断します");
+  const DialogLook look = OpenSettingDialog(IDOK);
+  EXPECT_EQ(look.enabledControls, 0);
+  EXPECT_EQ(look.notice, texts::kScheduleManaged) << "the policy's line before the file's";
 }
 
 TEST_F(PolicyFrameTest, ANewManagedScheduleIsNotANewRun) {
