@@ -47,6 +47,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
   ON_COMMAND(ID_SUPPORT_PAGE, OnSupportPage)
   ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
+  ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+  ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
@@ -241,6 +243,25 @@ LRESULT CMainFrame::OnSettingChange(WPARAM, LPARAM lParam) {
   // frame's window is Unicode, so the text comes in UTF-16.
   const wchar_t* area = reinterpret_cast<const wchar_t*>(lParam);
   if (area != nullptr && ::lstrcmpiW(area, L"Policy") == 0) RefreshPolicy();
+  return 0;
+}
+
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
+  // Restart Manager asks with ENDSESSION_CLOSEAPP in lParam before an update
+  // replaces a file the program holds; the session's end asks without it.
+  // The program has nothing to save and agrees at once, whatever the exit
+  // policy says ("WM_QUERYENDSESSION message", learn.microsoft.com: return
+  // TRUE, and leave the clean-up to WM_ENDSESSION).
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM) {
+  // With ENDSESSION_CLOSEAPP the program must close, and Restart Manager
+  // starts it again after the update ("WM_ENDSESSION message"; "Using
+  // Restart Manager with an Existing Installer"): a per-machine upgrade runs
+  // in another session, where no message of the package's reaches the
+  // program. The exit policy forbids the user's exit, not Windows' own.
+  if (ending) OnClose();
   return 0;
 }
 

@@ -56,6 +56,10 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam);
   LRESULT OnAboutDlgOpened(WPARAM wParam, LPARAM lParam);
   void OnSupportPage();
+  // Restart Manager, before an update replaces the program's file, and the
+  // end of the session.
+  LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
   // Group Policy's broadcast after it applied a policy.
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

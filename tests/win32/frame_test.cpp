@@ -1327,6 +1327,68 @@ TEST_F(PolicyFrameTest, APolicyStillWinsOverAFileThatCannotBeWritten) {
   EXPECT_EQ(look.notice, texts::kScheduleManaged) << "the policy's line before the file's";
 }
 
+// Restart Manager closes the program before an update replaces its file,
+// from the installer's session, and the session's end does the same: the
+// program agrees, and ends on WM_ENDSESSION, under a policy that forbids the
+// exit too.
+TEST_F(PolicyFrameTest, TheEndOfTheSessionEndsTheProgramWhateverTheExitPolicy) {
+  // clang-format off
+  const struct {
+    const char* way;
+    LPARAM lParam;
+  } ways[] = {
+      {"Restart Manager", ENDSESSION_CLOSEAPP},
+      {"a logoff",        static_cast<LPARAM>(ENDSESSION_LOGOFF)},
+      {"a shutdown",      0},
+  };
+  // clang-format on
+  for (bool exitForbidden : {false, true})
+    for (const auto& way : ways) {
+      SCOPED_TRACE(testing::Message() << way.way << (exitForbidden ? ", AllowExit 0" : ""));
+      policy_ = {};
+      if (exitForbidden) Set(POLICY_ALLOW_EXIT, 0);
+      StartManaged();
+      EXPECT_EQ(Send(WM_QUERYENDSESSION, 0, way.lParam), TRUE);
+      EXPECT_TRUE(::IsWindow(window_)) << "asking ends nothing";
+      seam_.calls.clear();
+      Send(WM_ENDSESSION, FALSE, way.lParam);
+      EXPECT_TRUE(::IsWindow(window_)) << "a session end called off ends nothing";
+      EXPECT_TRUE(seam_.calls.empty());
+      Send(WM_ENDSESSION, TRUE, way.lParam);
+      EXPECT_FALSE(::IsWindow(window_));
+      ASSERT_EQ(seam_.calls.size(), 1u);
+      EXPECT_EQ(seam_.calls[0].rfind("tray delete", 0), 0u) << "the icon goes with it";
+      EXPECT_EQ(app_.m_pMainWnd, nullptr);
+      DrainQuit();
+    }
+  frame_ = nullptr;
+}
+
+// The settings dialog is open when Restart Manager closes the program: the
+// dialog ends first, writing nothing, then the program.
+TEST_F(PolicyFrameTest, TheEndOfTheSessionEndsAnOpenDialogFirst) {
+  Set(POLICY_ALLOW_EXIT, 0);
+  StartManaged();
+  ModalScript()
+      .Then([&] {
+        if (OpenDialogs().empty()) return false;
+        EXPECT_EQ(Send(WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+        ::PostMessageA(window_, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+        return true;
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_TRUE(OpenDialogs().empty());
+  DrainQuit();
+  EXPECT_FALSE(::IsWindow(window_));
+  ASSERT_FALSE(seam_.calls.empty());
+  EXPECT_EQ(seam_.calls.back().rfind("tray delete", 0), 0u);
+  EXPECT_FALSE(IniExists()) << "the ended dialog wrote nothing";
+  frame_ = nullptr;
+}
+
 TEST_F(PolicyFrameTest, ANewManagedScheduleIsNotANewRun) {
   SetSlot(0, 1, 7, 0, END_POWER_OFF);
   StartManaged();
