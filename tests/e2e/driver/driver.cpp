@@ -21,8 +21,6 @@
 //   driver link-target LINK-PATH                       -> the path a shortcut file points to
 //   driver [--desktop NAME] windows                    -> "caption|class|x y w h" lines
 //   driver [--desktop NAME] desktop-rect               -> the desktop's "x y width height"
-//   driver [--desktop NAME] menu-state COMMAND-ID      -> "enabled" or "greyed", then " checked"
-//                                                         when it is, of the open popup menu's item
 //
 // A title may be given as "class:NAME" to find a window by its class instead.
 // Texts are read from the windows in UTF-16 and printed as UTF-8, and the
@@ -182,19 +180,6 @@ int Usage() {
 bool Is(const wchar_t* command, const wchar_t* name) { return wcscmp(command, name) == 0; }
 double Seconds(const wchar_t* text) { return _wtof(text); }
 
-// The open popup menu's item, as the user sees it.
-int PrintMenuState(const wchar_t* id) {
-  HWND window = FindTopWindow(L"class:#32768");
-  HMENU menu = window ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)) : NULL;
-  const UINT state = menu ? GetMenuState(menu, _wtoi(id), MF_BYCOMMAND) : static_cast<UINT>(-1);
-  if (state == static_cast<UINT>(-1)) {
-    fputs("no such menu item\n", stderr);
-    return 1;
-  }
-  printf("%s%s\n", state & (MF_GRAYED | MF_DISABLED) ? "greyed" : "enabled", state & MF_CHECKED ? " checked" : "");
-  return 0;
-}
-
 int Run(int argc, wchar_t** argv) {
   if (argc < 1) return Usage();
   const wchar_t* command = argv[0];
@@ -213,7 +198,6 @@ int Run(int argc, wchar_t** argv) {
   }
   if (argc < 2) return Usage();
   if (Is(command, L"link-target") && argc == 2) return PrintLinkTarget(argv[1]);
-  if (Is(command, L"menu-state") && argc == 2) return PrintMenuState(argv[1]);
   const wchar_t* title = argv[1];
   if (Is(command, L"wait-window") && argc == 3) return WaitForWindow(title, Seconds(argv[2])) ? 0 : 1;
   if (Is(command, L"wait-owned") && argc == 3) {
