@@ -1,6 +1,7 @@
-// The hidden frame window: owner of the tray icon and of all the scheduler's
-// run-time state, receiver of the tray's mouse actions, the popup menu's
-// commands and the one-second ticks.
+// The hidden frame window: owner of the tray icon, the timers and the
+// dialogs, receiver of the tray's mouse actions, the popup menu's commands,
+// the one-second ticks and the session's end. The settings it runs on are
+// its FrameSettings'.
 #pragma once
 #include "framework/app.h"
 #include "framework/window.h"
