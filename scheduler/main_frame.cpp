@@ -47,18 +47,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
   ON_COMMAND(ID_SUPPORT_PAGE, OnSupportPage)
   ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
+  ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+  ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
     : m_trayState(0),
-      m_iniPath(),
       m_hToken(nullptr),
       m_hSettingDlg(nullptr),
       m_hAboutDlg(nullptr),
       m_timerId(0),
       m_fired(0),
-      m_policy(),
-      m_fileWatch(false),
       m_seam(seam),
       m_trayShownValid(false),
       m_failedExitFlags(0),
@@ -68,8 +67,6 @@ CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
       m_exitPending(false) {
   memset(&m_nid, 0, sizeof m_nid);
   memset(&m_trayShown, 0, sizeof m_trayShown);
-  memset(m_slots, 0, sizeof m_slots);
-  memset(m_fileSlots, 0, sizeof m_fileSlots);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) { return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE; }
@@ -85,7 +82,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
-  if (id == ID_APP_EXIT && code != framework::kCodeUpdateCommandUi && !ExitAllowed(m_policy)) return TRUE;
+  if (id == ID_APP_EXIT && code != framework::kCodeUpdateCommandUi && !m_settings.exitAllowed()) return TRUE;
   return CFrameWnd::OnCmdMsg(id, code, ui);
 }
 
@@ -93,7 +90,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   if (Default() == -1) return -1;
 
   const ErrorCaption caption = FormatErrorCaption();
-  switch (FormPath(m_iniPath)) {
+  wchar_t path[kSettingsPathSize] = {};
+  switch (FormPath(path)) {
     case SETTINGS_PATH_OK:
       break;
     case SETTINGS_PATH_NO_PROGRAM_PATH:
@@ -116,13 +114,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   winsvc::LetTaskbarCreatedThrough(m_hWnd, m_taskbarCreated);
   AddTrayIcon();
 
-  m_policy = ReadPolicy();
-  ReloadSlots();
-  SettingsFile settings(m_iniPath);
-  m_fileWatch = settings.ReadInt(kTimerFlagKey, kTimerFlagDefault) != 0;
-  m_trayState = PolicyWatch(m_policy, m_fileWatch) ? FLAG_TIMER_WATCH : 0;
+  m_settings.Load(path, ReadPolicy());
+  m_trayState = m_settings.watchAtStart() ? FLAG_TIMER_WATCH : 0;
   winsvc::EnableShutdownPrivilege(&m_hToken);
-  if (settings.ReadInt(kCheckFlagKey, kCheckFlagDefault) != 0) m_trayState |= FLAG_SET_ON_STARTUP;
+  if (m_settings.dialogAtStart()) m_trayState |= FLAG_SET_ON_STARTUP;
 
   if (m_trayState & FLAG_SET_ON_STARTUP) RunSettingDialog();
 
@@ -157,27 +152,34 @@ void CMainFrame::OnTimeSetting() {
 }
 
 void CMainFrame::OnSetOnStartup() {
+  // Greyed while the file cannot be written; a command that comes all the
+  // same changes nothing.
+  if (!m_settings.writable()) return;
   m_trayState ^= FLAG_SET_ON_STARTUP;
   WriteSwitch(kCheckFlagKey, FLAG_SET_ON_STARTUP);
 }
 
-void CMainFrame::OnUpdateSetOnStartup(CCmdUI* ui) { ui->SetCheck(m_trayState & FLAG_SET_ON_STARTUP ? 1 : 0); }
+void CMainFrame::OnUpdateSetOnStartup(CCmdUI* ui) {
+  ui->SetCheck(m_trayState & FLAG_SET_ON_STARTUP ? 1 : 0);
+  if (!m_settings.writable()) ui->Enable(FALSE);
+}
 
 void CMainFrame::OnTimerWatch() {
-  // Under the watch's policy the item is greyed; a command that comes all
-  // the same changes nothing and writes nothing.
-  if (WatchManaged()) return;
+  // Under the watch's policy, or while the file cannot be written, the item
+  // is greyed; a command that comes all the same changes nothing and writes
+  // nothing. The left click still switches the running state.
+  if (!SwitchableByMenu()) return;
   ToggleTimerWatch();
   WriteSwitch(kTimerFlagKey, FLAG_TIMER_WATCH);
 }
 
 void CMainFrame::OnUpdateTimerWatch(CCmdUI* ui) {
   ui->SetCheck(m_trayState & FLAG_TIMER_WATCH ? 1 : 0);
-  if (WatchManaged()) ui->Enable(FALSE);
+  if (!SwitchableByMenu()) ui->Enable(FALSE);
 }
 
 void CMainFrame::OnUpdateAppExit(CCmdUI* ui) {
-  if (!ExitAllowed(m_policy)) ui->Enable(FALSE);
+  if (!m_settings.exitAllowed()) ui->Enable(FALSE);
 }
 
 void CMainFrame::OnAppAbout() {
@@ -198,7 +200,7 @@ void CMainFrame::OnTimer(UINT_PTR timerId) {
     RefreshPolicy();
     return;
   }
-  RunTick({m_nid.szTip, m_trayState, &m_slots, &m_fired}, *this);
+  RunTick({m_nid.szTip, m_trayState, &m_settings.slots(), &m_fired}, *this);
   // After the tick, whose calls keep their order and whose tip is shown:
   // the box waits for the user, and the timer is already stopped.
   if (m_failedExitFlags != 0) {
@@ -211,7 +213,7 @@ void CMainFrame::OnTimer(UINT_PTR timerId) {
 LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam) {
   switch (lParam) {
     case WM_LBUTTONDOWN:
-      if (!WatchManaged()) ToggleTimerWatch();
+      if (!m_settings.watchManaged()) ToggleTimerWatch();
       break;
     case WM_RBUTTONDOWN:
       PopUpMenu();
@@ -244,6 +246,25 @@ LRESULT CMainFrame::OnSettingChange(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
+  // Restart Manager asks with ENDSESSION_CLOSEAPP in lParam before an update
+  // replaces a file the program holds; the session's end asks without it.
+  // The program has nothing to save and agrees at once, whatever the exit
+  // policy says ("WM_QUERYENDSESSION message", learn.microsoft.com: return
+  // TRUE, and leave the clean-up to WM_ENDSESSION).
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM) {
+  // With ENDSESSION_CLOSEAPP the program must close, and Restart Manager
+  // starts it again after the update ("WM_ENDSESSION message"; "Using
+  // Restart Manager with an Existing Installer"): a per-machine upgrade runs
+  // in another session, where no message of the package's reaches the
+  // program. The exit policy forbids the user's exit, not Windows' own.
+  if (ending) OnClose();
+  return 0;
+}
+
 bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }
 void CMainFrame::StopTimer() { m_seam.StopTimer(m_hWnd, m_timerId); }
 void CMainFrame::ForceExit(unsigned exitFlags) {
@@ -262,22 +283,8 @@ PolicySet CMainFrame::ReadPolicy() {
   return ::ReadPolicy(registry);
 }
 
-void CMainFrame::ReloadSlots() {
-  ::ReloadSlots(m_iniPath, m_fileSlots);
-  ApplyPolicy(m_policy, m_fileSlots, m_slots);
-}
-
 void CMainFrame::RefreshPolicy() {
-  const PolicySet next = ReadPolicy();
-  if (memcmp(&next, &m_policy, sizeof next) == 0) return;
-  const bool watchWasManaged = WatchManaged();
-  m_policy = next;
-  ApplyPolicy(m_policy, m_fileSlots, m_slots);
-  // A watch the user switched with a left click stays as it is while no
-  // policy speaks for it.
-  if (!WatchManaged() && !watchWasManaged) return;
-  const bool watch = PolicyWatch(m_policy, m_fileWatch);
-  if (watch != ((m_trayState & FLAG_TIMER_WATCH) != 0)) ToggleTimerWatch();
+  if (m_settings.TakePolicy(ReadPolicy(), (m_trayState & FLAG_TIMER_WATCH) != 0) != WATCH_UNCHANGED) ToggleTimerWatch();
 }
 
 void CMainFrame::ToggleTimerWatch() {
@@ -338,24 +345,23 @@ void CMainFrame::RunSettingDialog() {
   WriteFixedTip(texts::kTipSettingOpen);
   ShowIcon(IDI_WATCH_OFF);
   ModifyTray();
-  CSettingDlg dialog(nullptr, m_policy);
+  CSettingDlg dialog(nullptr, m_settings.policy(), m_settings.AskWritable());
   RunModal([&] { return dialog.DoModal(); });
   // A save that failed part way has left its first keys in the file, and
   // the user may cancel after it: whatever the result, once the dialog has
   // written the slots are read back, so that the countdown always shows what
   // the next start will do.
-  if (dialog.TouchedFile()) ReloadSlots();
+  if (dialog.TouchedFile()) m_settings.ReloadSlots();
   m_trayState &= ~FLAG_SETTING_OPEN;
 }
 
 void CMainFrame::WriteSwitch(const char* key, TrayState flag) {
-  SettingsFile settings(m_iniPath);
-  if (settings.WriteText(key, FormatSwitch(m_trayState, flag).text)) return;
+  if (m_settings.WriteSwitch(key, FormatSwitch(m_trayState, flag).text)) return;
   // The running state has flipped; the user must know that the next start
   // will not follow it. The path stays UTF-16 beside the bytes.
   char text[sizeof texts::kSwitchNotSavedFormat];
   Utf16Runs path;
-  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {WideArg(AsUtf16(m_iniPath))}, &path);
+  FormatText(text, sizeof text, texts::kSwitchNotSavedFormat, {WideArg(AsUtf16(m_settings.path()))}, &path);
   ShowError(text, path);
 }
 

@@ -1,6 +1,7 @@
-// The hidden frame window: owner of the tray icon and of all the scheduler's
-// run-time state, receiver of the tray's mouse actions, the popup menu's
-// commands and the one-second ticks.
+// The hidden frame window: owner of the tray icon, the timers and the
+// dialogs, receiver of the tray's mouse actions, the popup menu's commands,
+// the one-second ticks and the session's end. The settings it runs on are
+// its FrameSettings'.
 #pragma once
 #include "framework/app.h"
 #include "framework/window.h"
@@ -8,6 +9,7 @@
 #include "scheduler/core/schedule.h"
 #include "scheduler/core/settings.h"
 #include "scheduler/core/tick.h"
+#include "scheduler/frame_settings.h"
 #include "winsvc/seam.h"
 #include "winsvc/tray.h"
 
@@ -31,8 +33,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   TrayState trayState() const { return m_trayState; }
   int32_t fired() const { return m_fired; }
   UINT_PTR timerId() const { return m_timerId; }
-  const ScheduleSlot (&slots() const)[kSlotCount] { return m_slots; }
-  const PolicySet& policy() const { return m_policy; }
+  const ScheduleSlot (&slots() const)[kSlotCount] { return m_settings.slots(); }
+  const PolicySet& policy() const { return m_settings.policy(); }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -55,6 +57,10 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   LRESULT OnSettingDlgOpened(WPARAM wParam, LPARAM lParam);
   LRESULT OnAboutDlgOpened(WPARAM wParam, LPARAM lParam);
   void OnSupportPage();
+  // Restart Manager, before an update replaces the program's file, and the
+  // end of the session.
+  LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
   // Group Policy's broadcast after it applied a policy.
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -73,11 +79,10 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void UpdateTray() override;
   void DefaultProcessing() override;
 
-  void ReloadSlots();
   // Takes a changed policy: the slots, and the watch when its policy came,
   // changed or went. The fired latch stays.
   void RefreshPolicy();
-  bool WatchManaged() const { return IsManaged(m_policy, POLICY_TIMER_WATCH); }
+  bool SwitchableByMenu() const { return !m_settings.watchManaged() && m_settings.writable(); }
   void ToggleTimerWatch();
   void StartTimer();
   void WriteFixedTip(const char* text);
@@ -111,18 +116,13 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
 
   winsvc::TrayIconData m_nid;
   TrayState m_trayState;
-  wchar_t m_iniPath[kSettingsPathSize];  // empty until formed
   HANDLE m_hToken;
   HWND m_hSettingDlg;
   HWND m_hAboutDlg;
-  ScheduleSlot m_slots[kSlotCount];
   UINT_PTR m_timerId;
   int32_t m_fired;
 
-  PolicySet m_policy;
-  // What the settings file holds, kept for when a policy goes away.
-  ScheduleSlot m_fileSlots[kSlotCount];
-  bool m_fileWatch;
+  FrameSettings m_settings;
   winsvc::SystemSeam& m_seam;
   winsvc::ScopedIcon m_iconWatchOn;
   winsvc::ScopedIcon m_iconWatchOff;

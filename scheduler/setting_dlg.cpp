@@ -22,8 +22,12 @@ BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
   ON_BN_CLICKED(IDC_CHECK_SLOT3, OnCheckSlot3)
 END_MESSAGE_MAP()
 
-CSettingDlg::CSettingDlg(CWnd* parent, const PolicySet& policy)
-    : CDialog(IDD_SETTING, parent), m_settingsPath(), m_touchedFile(false), m_policy(policy) {}
+CSettingDlg::CSettingDlg(CWnd* parent, const PolicySet& policy, bool fileWritable)
+    : CDialog(IDD_SETTING, parent),
+      m_settingsPath(),
+      m_touchedFile(false),
+      m_policy(policy),
+      m_fileWritable(fileWritable) {}
 
 void CSettingDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -94,7 +98,7 @@ BOOL CSettingDlg::OnInitDialog() {
     slot.minuteSpin.SetRange(0, kMinuteMax);
   }
   for (int k = 0; k < kSlotCount; ++k) ShowLocks(k);
-  if (ScheduleManaged(m_policy)) ShowManagedNotice();
+  if (SlotsNotice(m_policy, m_fileWritable) != nullptr) ShowManagedNotice();
 
   if (const HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
     ::SendMessageW(owner, WM_SETTINGDLG_OPENED, 0, reinterpret_cast<LPARAM>(m_hWnd));
@@ -109,7 +113,7 @@ BOOL CSettingDlg::GiveUp(const char* text) {
 
 void CSettingDlg::ShowLocks(int index) {
   Slot slot = SlotControls(index);
-  const SlotLocks locks = EditableControls(m_policy, slot.check.GetCheck());
+  const SlotLocks locks = EditableControls(m_policy, m_fileWritable, slot.check.GetCheck());
   // A box the template left enabled is told only when a policy holds it.
   if (!locks.check) slot.check.EnableWindow(FALSE);
   slot.hour.EnableWindow(locks.dependents);
@@ -134,7 +138,7 @@ void CSettingDlg::ShowManagedNotice() {
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MANAGED_NOTICE)),
                                     AfxGetInstanceHandle(), nullptr);
   notice.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
-  notice.SetWindowText(texts::kScheduleManaged);
+  notice.SetWindowText(SlotsNotice(m_policy, m_fileWritable));
   // The dialog owns the label; the wrapper only named it.
   notice.m_hWnd = nullptr;
 }
@@ -147,8 +151,9 @@ void CSettingDlg::OnOK() {
   // Opening gave up and its WM_CLOSE is on the way: there is no file to
   // write, and an empty path would send the writes elsewhere.
   if (m_settingsPath[0] == L'\0') return;
-  // The slots shown are the policy's; the file keeps the user's own.
-  if (ScheduleManaged(m_policy)) {
+  // The slots shown are the policy's, the file keeping the user's own, or
+  // the file is the administrator's: nothing to write.
+  if (SlotsLocked(m_policy, m_fileWritable)) {
     CDialog::OnOK();
     return;
   }

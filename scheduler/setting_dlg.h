@@ -11,10 +11,11 @@ const UINT WM_SETTINGDLG_OPENED = WM_USER + 102;
 
 class CSettingDlg : public CDialog {
  public:
-  // DoModal gives IDOK only when all twelve slot keys were written, or a
-  // policy sets the schedule: the slots are then shown as in force, cannot
-  // be changed, and nothing is written.
-  explicit CSettingDlg(CWnd* parent = nullptr, const PolicySet& policy = PolicySet());
+  // DoModal gives IDOK only when all twelve slot keys were written, or the
+  // slots are locked (a policy sets the schedule, or the file cannot be
+  // written: fileWritable, asked by the owner as the dialog opens): they are
+  // then shown as in force, cannot be changed, and nothing is written.
+  explicit CSettingDlg(CWnd* parent = nullptr, const PolicySet& policy = PolicySet(), bool fileWritable = true);
   ~CSettingDlg() override {}
 
   // True once a save was tried. A save that failed part way leaves its first
@@ -57,6 +58,7 @@ class CSettingDlg : public CDialog {
   wchar_t m_settingsPath[kSettingsPathSize];  // empty unless formed
   bool m_touchedFile;
   PolicySet m_policy;
+  bool m_fileWritable;
   CEdit m_editMin3, m_editMin2, m_editMin1;
   CEdit m_editHour3, m_editHour2, m_editHour1;
   CButton m_checkSlot3, m_checkSlot2, m_checkSlot1;

@@ -10,6 +10,8 @@ class SettingsFile : public SettingsStore {
   explicit SettingsFile(const wchar_t* path) : file_(path) {}
   int32_t ReadInt(const char* key, int32_t defaultValue) override;
   bool WriteText(const char* key, const char* text) override;
+  // Asked of the file system without writing; see winsvc::ProfileFile.
+  bool CanWrite() const { return file_.CanWrite(); }
 
  private:
   winsvc::ProfileFile file_;

@@ -24,6 +24,13 @@ class ProfileFile {
   // Creates file, section or key where missing; false when nothing was written.
   bool WriteText(const char* section, const char* key, const char* text) const;
 
+  // Whether a write could be made, decided without writing: the file
+  // system is asked for write access to the file, or, for a missing file,
+  // for the right to add a file to its folder, as a write would create it.
+  // Only a refusal says no: any other failure is left to the write, which
+  // reports it.
+  bool CanWrite() const;
+
   const wchar_t* path() const { return path_; }
 
  private:

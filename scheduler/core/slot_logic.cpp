@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "common/text_format.h"
+#include "scheduler/core/texts.h"
 
 namespace {
 
@@ -58,7 +59,14 @@ const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotC
   return nullptr;
 }
 
-SlotLocks EditableControls(const PolicySet& policy, int checkState) {
-  if (ScheduleManaged(policy)) return {false, false};
+bool SlotsLocked(const PolicySet& policy, bool fileWritable) { return ScheduleManaged(policy) || !fileWritable; }
+
+const char* SlotsNotice(const PolicySet& policy, bool fileWritable) {
+  if (ScheduleManaged(policy)) return texts::kScheduleManaged;
+  return fileWritable ? nullptr : texts::kScheduleReadOnly;
+}
+
+SlotLocks EditableControls(const PolicySet& policy, bool fileWritable, int checkState) {
+  if (SlotsLocked(policy, fileWritable)) return {false, false};
   return {true, DependentsEnabled(checkState)};
 }

@@ -64,12 +64,19 @@ size_t CutLength(const CharRule& rule, const char* text, size_t maxBytes);
 // write that fails and gives its key; null when all twelve were written.
 const char* WriteSlotTexts(SettingsStore& store, const SlotTexts (&texts)[kSlotCount]);
 
-// Which of a slot's controls the user may change. Under a schedule policy
-// none: the slots are shown as they are in force, the policy's values
-// beside any the file gives, and the user's own stay in the file for when
-// the policy goes. Otherwise the slot's check box decides, as before.
+// The slots are not the user's to change: a policy sets them, or the
+// settings file cannot be written (in Program Files it is the machine's).
+// They are then shown as they are in force and saved as nothing; under a
+// policy the user's own stay in the file for when the policy goes.
+bool SlotsLocked(const PolicySet& policy, bool fileWritable);
+// The line under the slots that says who sets them, the policy's before the
+// file's; null when the user does.
+const char* SlotsNotice(const PolicySet& policy, bool fileWritable);
+
+// Which of a slot's controls the user may change: none while the slots are
+// locked, otherwise the slot's check box decides, as before.
 struct SlotLocks {
   bool check;       // the check box itself
   bool dependents;  // the five after it
 };
-SlotLocks EditableControls(const PolicySet& policy, int checkState);
+SlotLocks EditableControls(const PolicySet& policy, bool fileWritable, int checkState);

@@ -35,6 +35,8 @@ constexpr char kSettingsNotSavedFormat[] =
 
 // Under the settings dialog's slots when a policy sets them.
 constexpr char kScheduleManaged[] = "時刻・動作の設定は組織によって管理されています";
+// In their place when the settings file cannot be written.
+constexpr char kScheduleReadOnly[] = "時刻・動作の設定はこのコンピューターの管理者だけが変更できます";
 
 // The frame's start-up errors, when the settings path cannot be formed.
 constexpr char kStartupErrorNoProgramPath[] = "起動エラー\nプログラムパスの取得失敗";

@@ -47,6 +47,16 @@ TEST(MergePolicy, MachineWinsOverUserValueByValue) {
   EXPECT_FALSE(ExitAllowed(set));
 }
 
+// Each value alone: the twelve slot values make the schedule managed, the
+// two switches do not.
+TEST(ScheduleManaged, IsTrueForEachSlotValueAloneAndNoOther) {
+  for (int i = 0; i < kPolicyValueCount; ++i) {
+    PolicySet set = {};
+    set.managed = 1u << i;
+    EXPECT_EQ(ScheduleManaged(set), i < 12) << PolicyValueName(i);
+  }
+}
+
 TEST(MergePolicy, NoKeyManagesNothing) {
   const PolicySet set = MergePolicy(PolicyKeyValues(), PolicyKeyValues());
   EXPECT_EQ(set.managed, 0u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scheduler/core/texts.h"
 #include "tests/support/memory_profile.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST(WriteSlotTexts, StopsAtTheFirstFailureAndNamesIt) {
   EXPECT_STREQ(WriteSlotTexts(refusing, texts), "ExecCheck");
 }
 
-TEST(EditableControls, UnderASchedulePolicyNothingAndOtherwiseTheCheckBoxDecides) {
+TEST(EditableControls, UnderASchedulePolicyOrAFileThatCannotBeWrittenNothingAndOtherwiseTheCheckBoxDecides) {
   PolicySet hour = {};
   hour.managed = 1u << SlotValueIndex(1, SLOT_HOUR);
   PolicySet watch = {};
@@ -192,21 +193,30 @@ TEST(EditableControls, UnderASchedulePolicyNothingAndOtherwiseTheCheckBoxDecides
   // clang-format off
   const struct {
     const PolicySet& policy;
+    bool writable;
     int checkState;
     bool check, dependents;
+    const char* notice;
   } rows[] = {
-      {PolicySet(), 1, true, true},
-      {PolicySet(), 0, true, false},
-      {watch, 1, true, true},  // a switch's policy leaves the slots alone
-      {hour, 1, false, false},  // one managed value holds every slot
-      {hour, 0, false, false},
+      {PolicySet(), true,  1, true,  true,  nullptr},
+      {PolicySet(), true,  0, true,  false, nullptr},
+      {watch,       true,  1, true,  true,  nullptr},  // a switch's policy leaves the slots alone
+      {hour,        true,  1, false, false, texts::kScheduleManaged},  // one managed value holds every slot
+      {hour,        true,  0, false, false, texts::kScheduleManaged},
+      {PolicySet(), false, 1, false, false, texts::kScheduleReadOnly},
+      {PolicySet(), false, 0, false, false, texts::kScheduleReadOnly},
+      {watch,       false, 1, false, false, texts::kScheduleReadOnly},
+      {hour,        false, 1, false, false, texts::kScheduleManaged},  // the policy's line before the file's
   };
   // clang-format on
   for (const auto& row : rows) {
-    const SlotLocks locks = EditableControls(row.policy, row.checkState);
-    SCOPED_TRACE(testing::Message() << "managed " << row.policy.managed << " check " << row.checkState);
+    const SlotLocks locks = EditableControls(row.policy, row.writable, row.checkState);
+    SCOPED_TRACE(testing::Message() << "managed " << row.policy.managed << " writable " << row.writable << " check "
+                                    << row.checkState);
     EXPECT_EQ(locks.check, row.check);
     EXPECT_EQ(locks.dependents, row.dependents);
+    EXPECT_EQ(SlotsLocked(row.policy, row.writable), !row.check);
+    EXPECT_STREQ(SlotsNotice(row.policy, row.writable), row.notice);
   }
 }
 

@@ -12,12 +12,17 @@
 #include "scheduler/main_frame.h"
 #include "scheduler/resources/resource.h"
 #include "tests/win32/modal_script.h"
+#include "tests/win32/own_desktop.h"
 #include "tests/win32/temp_folder.h"
 #include "winsvc/errors.h"
 
 namespace {
 
 const UINT_PTR kFakeTimerId = 0x77;
+
+// Which window is active is asked of the foreground: on the desktop every
+// test program shares, another one's dialog may take it at any moment.
+const testing::Environment* const g_ownDesktop = testing::AddGlobalTestEnvironment(new OwnDesktop("frame-tests"));
 
 // An icon's size and colour pixels: the frame owns its handles, so an icon
 // is known by its image.
@@ -117,6 +122,42 @@ bool AnswerDialogs(int command) {
   return !dialogs.empty();
 }
 
+// What the settings dialog lets the user change, and the line under its
+// slots.
+struct DialogLook {
+  int enabledControls;  // of the slots' eighteen
+  std::string notice;
+};
+DialogLook LookAtSettingDialog(HWND dialog) {
+  DialogLook look = {0, "<none>"};
+  for (int id = IDC_EDIT_HOUR1; id <= IDC_CHECK_SLOT3; ++id)
+    if (::IsWindowEnabled(::GetDlgItem(dialog, id))) ++look.enabledControls;
+  if (::GetDlgItem(dialog, IDC_MANAGED_NOTICE) != nullptr) look.notice = ItemText(dialog, IDC_MANAGED_NOTICE);
+  return look;
+}
+
+// While it lives, every box that opens other than the settings dialog is
+// kept and closed: where none may open, one would otherwise wait for ever.
+class BoxCatcher {
+ public:
+  BoxCatcher() : timer_(::SetTimer(nullptr, 0, 20, Catch)) { caught().clear(); }
+  ~BoxCatcher() { ::KillTimer(nullptr, timer_); }
+  static std::vector<std::string>& caught() {
+    static std::vector<std::string> boxes;
+    return boxes;
+  }
+
+ private:
+  static void CALLBACK Catch(HWND, UINT, UINT_PTR, DWORD) {
+    for (const ThreadDialog& box : OtherDialogs(nullptr)) {
+      if (::GetDlgItem(box.hwnd, IDC_CHECK_SLOT1) != nullptr) continue;
+      caught().push_back(box.text);
+      ::PostMessageA(box.hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+  UINT_PTR timer_;
+};
+
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -143,6 +184,38 @@ class FrameTest : public testing::Test {
     return value;
   }
   bool IniExists() { return ::GetFileAttributesA(ini_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  std::string IniBytes() {
+    std::string bytes;
+    const HANDLE file = ::CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<none>";
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    ::CloseHandle(file);
+    return bytes;
+  }
+  // Morvalen.ini in Program Files is the machine's: a standard user may read
+  // it, not write it. The read-only attribute makes it so for root too.
+  void MakeIniReadOnly(bool readOnly) {
+    ::SetFileAttributesA(ini_.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+  }
+  // Opens the settings dialog, looks at it and closes it with button.
+  DialogLook OpenSettingDialog(int button) {
+    DialogLook look = {};
+    ModalScript()
+        .Then([&] {
+          std::vector<HWND> open = OpenDialogs();
+          if (open.empty()) return false;
+          look = LookAtSettingDialog(open[0]);
+          ::PostMessageA(::GetDlgItem(open[0], button), BM_CLICK, 0, 0);
+          return true;
+        })
+        .Run([&] {
+          Command(ID_TIME_SETTING);
+          return 0;
+        });
+    return look;
+  }
 
   void Start() {
     ASSERT_TRUE(CreateMainFrame(app_, seam_));
@@ -320,6 +393,82 @@ TEST_F(FrameTest, FailedSwitchWriteIsReported) {
   EXPECT_EQ(box.caption, "Morvalen - Error");
   EXPECT_NE(box.text.find(ini_), std::string::npos) << box.text;
   EXPECT_EQ(frame_->trayState(), 0) << "the running state flips all the same";
+}
+
+TEST_F(FrameTest, AFileThatCannotBeWrittenGreysTheSwitchesAndTheClickStillSwitches) {
+  WriteIni("TimerFlag", "8");
+  WriteIni("CheckFlag", "0");
+  MakeIniReadOnly(true);
+  const std::string before = IniBytes();
+  Start();
+  BoxCatcher boxes;
+  std::vector<UINT> ids, states;
+  ReadPopup(&ids, &states);
+  ASSERT_EQ(states.size(), 9u);
+  EXPECT_TRUE(states[1] & MF_GRAYED) << "set at start-up";
+  EXPECT_TRUE(states[2] & MF_GRAYED) << "the watch";
+  EXPECT_TRUE(states[2] & MF_CHECKED);
+  EXPECT_FALSE(states[0] & MF_GRAYED) << "the schedule still opens";
+  EXPECT_FALSE(states[8] & MF_GRAYED) << "exit";
+  Command(ID_TIMER_WATCH);
+  Command(ID_SET_ON_STARTUP);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "a command that came all the same changed nothing";
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(frame_->trayState(), 0) << "the click switches the running state";
+  EXPECT_EQ(IconShown(), "135");
+  DrainQuit();
+  EXPECT_EQ(BoxCatcher::caught(), std::vector<std::string>()) << "no error box";
+  EXPECT_EQ(IniBytes(), before);
+}
+
+TEST_F(FrameTest, AFileThatCannotBeWrittenShowsTheSlotsReadOnlyAndSavesNothing) {
+  WriteIni("ExecCheck", "1");
+  WriteIni("Hour", "9");
+  MakeIniReadOnly(true);
+  const std::string before = IniBytes();
+  Start();
+  BoxCatcher boxes;
+  const DialogLook look = OpenSettingDialog(IDOK);
+  EXPECT_EQ(look.enabledControls, 0);
+  EXPECT_EQ(look.notice, texts::kScheduleReadOnly);
+  EXPECT_TRUE(OpenDialogs().empty());
+  EXPECT_EQ(BoxCatcher::caught(), std::vector<std::string>()) << "閉じる reports nothing";
+  EXPECT_EQ(IniBytes(), before);
+  EXPECT_EQ(frame_->slots()[0].hour, 9);
+  EXPECT_EQ(frame_->slots()[0].enabled, 1);
+}
+
+// The answer of the start holds until the dialog opens, which asks again.
+TEST_F(FrameTest, WritabilityIsAskedAgainWhenTheDialogOpens) {
+  WriteIni("TimerFlag", "8");
+  Start();
+  // clang-format off
+  const struct {
+    bool readOnly;
+    int enabledControls;  // the three check boxes of unticked slots
+    const char* notice;
+  } steps[] = {
+      {true,  0, texts::kScheduleReadOnly},
+      {false, 3, "<none>"},
+  };
+  // clang-format on
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.readOnly ? "read-only" : "writable again");
+    MakeIniReadOnly(step.readOnly);
+    std::vector<UINT> ids, states;
+    ReadPopup(&ids, &states);
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ((states[2] & MF_GRAYED) != 0, !step.readOnly) << "still the answer of before";
+    const DialogLook look = OpenSettingDialog(IDCANCEL);
+    EXPECT_EQ(look.enabledControls, step.enabledControls);
+    EXPECT_EQ(look.notice, step.notice);
+    ids.clear();
+    states.clear();
+    ReadPopup(&ids, &states);
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ((states[1] & MF_GRAYED) != 0, step.readOnly) << "the dialog's answer";
+    EXPECT_EQ((states[2] & MF_GRAYED) != 0, step.readOnly);
+  }
 }
 
 TEST_F(FrameTest, PopupShowsTheSwitchesChecked) {
@@ -922,16 +1071,6 @@ class PolicyFrameTest : public FrameTest {
     WriteIni("Min", minute);
     WriteIni("Mode", mode);
   }
-  std::string IniBytes() {
-    std::string bytes;
-    const HANDLE file = ::CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<none>";
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    ::CloseHandle(file);
-    return bytes;
-  }
 
   PolicySet policy_ = {};
   int reads_ = 0;
@@ -1031,7 +1170,7 @@ TEST_F(PolicyFrameTest, APolicyChangeIsTakenAtTheBroadcastAndAtTheMinutesTimer) 
   Tick();
   EXPECT_EQ(Tip(), "あと45分後に再起動します");
 
-  // The policy goes: the file's schedule is back, without reading the file.
+  // The policy goes: the file's schedule is back, and the file is only read.
   policy_ = {};
   Broadcast(L"Policy");
   Tick();
@@ -1039,7 +1178,7 @@ TEST_F(PolicyFrameTest, APolicyChangeIsTakenAtTheBroadcastAndAtTheMinutesTimer) 
   EXPECT_EQ(IniBytes(), before);
 }
 
-TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackToTheFilesWhenItGoes) {
+TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackWhenItGoes) {
   StartManaged();  // no file: the watch is on
   Click(WM_LBUTTONDOWN);
   Click(WM_LBUTTONDOWN);
@@ -1055,9 +1194,199 @@ TEST_F(PolicyFrameTest, TheWatchFollowsItsPolicyAndGoesBackToTheFilesWhenItGoes)
   policy_ = {};
   seam_.calls.clear();
   Broadcast(L"Policy");
-  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "the file's watch is back";
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH) << "the watch from before the policy is back";
   EXPECT_EQ(seam_.calls[0], "start timer 1000");
   EXPECT_FALSE(IniExists());
+}
+
+// The user switched the watch before a watch policy came: when the policy
+// goes, the user's choice is back, whatever the file held at start.
+TEST_F(PolicyFrameTest, APolicyThatGoesBringsBackTheWatchTheUserChose) {
+  // clang-format off
+  const struct {
+    const char* way;
+    const char* timerFlagAtStart;  // nullptr: no file
+    bool byMenu;                   // else a left click
+    int32_t policyWatch;
+    TrayState after;
+    const char* timerFlagAfter;
+  } cases[] = {
+      {"on, switched off by the menu, policy on",    nullptr, true,  1, 0,                "0"},
+      {"on, switched off by a click, policy on",     nullptr, false, 1, 0,                "<none>"},
+      {"on, switched off by the menu, policy off",   nullptr, true,  0, 0,                "0"},
+      {"off, switched on by the menu, policy off",   "0",     true,  0, FLAG_TIMER_WATCH, "8"},
+      {"off, switched on by a click, policy off",    "0",     false, 0, FLAG_TIMER_WATCH, "0"},
+      {"off, switched on by a click, policy on",     "0",     false, 1, FLAG_TIMER_WATCH, "0"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    RemoveIni();
+    if (c.timerFlagAtStart != nullptr) WriteIni("TimerFlag", c.timerFlagAtStart);
+    policy_ = {};
+    StartManaged();
+    if (c.byMenu)
+      Command(ID_TIMER_WATCH);
+    else
+      Click(WM_LBUTTONDOWN);
+    ASSERT_EQ(frame_->trayState(), c.after);
+    Set(POLICY_TIMER_WATCH, c.policyWatch);
+    Broadcast(L"Policy");
+    EXPECT_EQ(frame_->trayState(), c.policyWatch ? FLAG_TIMER_WATCH : 0) << "the policy's watch";
+    policy_ = {};
+    seam_.calls.clear();
+    Broadcast(L"Policy");
+    EXPECT_EQ(frame_->trayState(), c.after) << "the user's watch is back";
+    const bool timerRuns = c.after != 0;
+    const bool timerWasRunning = c.policyWatch != 0;
+    if (timerRuns != timerWasRunning) {
+      ASSERT_FALSE(seam_.calls.empty());
+      EXPECT_EQ(seam_.calls[0], timerRuns ? "start timer 1000" : "stop timer");
+    } else {
+      EXPECT_TRUE(seam_.calls.empty());
+    }
+    EXPECT_EQ(ReadIni("TimerFlag"), c.timerFlagAfter) << "only the menu saved it";
+    ::DestroyWindow(window_);
+    DrainQuit();
+  }
+  frame_ = nullptr;
+}
+
+// While a policy sets the schedule, the package's repair, an upgrade or the
+// user may write the file: when the policy goes, what it gives back is the
+// file as it is then, read at that moment and not by a tick.
+TEST_F(PolicyFrameTest, APolicyThatGoesBringsBackTheSlotsTheFileHoldsThen) {
+  WriteSlot1("9", "0", "1");
+  Set(SlotValueIndex(0, SLOT_HOUR), 8);
+  StartManaged();
+  ASSERT_EQ(frame_->slots()[0].hour, 8);
+  WriteIni("Hour", "10");
+  WriteIni("Min", "15");
+  WriteIni("Mode", "0");
+  Tick();
+  EXPECT_EQ(frame_->slots()[0].minute, 0) << "a tick reads no file";
+  EXPECT_EQ(Tip(), "あと1時間0分後にシャットダウンします");
+
+  policy_ = {};
+  Broadcast(L"Policy");
+  EXPECT_EQ(frame_->slots()[0].hour, 10);
+  EXPECT_EQ(frame_->slots()[0].minute, 15);
+  EXPECT_EQ(frame_->slots()[0].action, END_RESTART);
+  Tick();
+  EXPECT_EQ(Tip(), "あと3時間15分後に再起動します");
+}
+
+// The dialog opened under the policy shows the policy's slots and cannot
+// change them; when the policy goes meanwhile, its 閉じる writes none of
+// them into the file, and the slots in force are the file's.
+TEST_F(PolicyFrameTest, APolicyThatGoesWhileTheDialogIsOpenLeavesTheFileAlone) {
+  WriteSlot1("9", "0", "1");
+  const std::string before = IniBytes();
+  SetSlot(0, 1, 8, 30, END_POWER_OFF);
+  Set(POLICY_TIMER_WATCH, 0);
+  StartManaged();
+  ASSERT_EQ(frame_->trayState(), 0);
+  TrayState stateWhileOpen = 0;
+  int hourWhileOpen = -1;
+  ModalScript()
+      .Then([&] {
+        std::vector<HWND> open = OpenDialogs();
+        if (open.empty()) return false;
+        policy_ = {};
+        Broadcast(L"Policy");
+        stateWhileOpen = frame_->trayState();
+        hourWhileOpen = frame_->slots()[0].hour;
+        ::PostMessageA(::GetDlgItem(open[0], IDOK), BM_CLICK, 0, 0);
+        return true;
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_EQ(stateWhileOpen, FLAG_TIMER_WATCH | FLAG_SETTING_OPEN) << "the watch from before the policy is back";
+  EXPECT_EQ(hourWhileOpen, 9);
+  EXPECT_TRUE(OpenDialogs().empty());
+  EXPECT_EQ(IniBytes(), before) << "the policy's slots were not saved as the user's";
+  EXPECT_EQ(frame_->slots()[0].hour, 9);
+  EXPECT_EQ(frame_->slots()[0].action, END_SHUTDOWN);
+  EXPECT_EQ(frame_->trayState(), FLAG_TIMER_WATCH);
+  EXPECT_EQ(IconShown(), "128");
+  Tick();
+  EXPECT_EQ(Tip(), "あと2時間0分後にシャットダウンします");
+}
+
+TEST_F(PolicyFrameTest, APolicyStillWinsOverAFileThatCannotBeWritten) {
+  WriteSlot1("9", "0", "1");
+  MakeIniReadOnly(true);
+  SetSlot(0, 1, 8, 0, END_POWER_OFF);
+  StartManaged();
+  Tick();
+  EXPECT_EQ(Tip(), "あと1時間0分後に電源断します");
+  const DialogLook look = OpenSettingDialog(IDOK);
+  EXPECT_EQ(look.enabledControls, 0);
+  EXPECT_EQ(look.notice, texts::kScheduleManaged) << "the policy's line before the file's";
+}
+
+// Restart Manager closes the program before an update replaces its file,
+// from the installer's session, and the session's end does the same: the
+// program agrees, and ends on WM_ENDSESSION, under a policy that forbids the
+// exit too.
+TEST_F(PolicyFrameTest, TheEndOfTheSessionEndsTheProgramWhateverTheExitPolicy) {
+  // clang-format off
+  const struct {
+    const char* way;
+    LPARAM lParam;
+  } ways[] = {
+      {"Restart Manager", ENDSESSION_CLOSEAPP},
+      {"a logoff",        static_cast<LPARAM>(ENDSESSION_LOGOFF)},
+      {"a shutdown",      0},
+  };
+  // clang-format on
+  for (bool exitForbidden : {false, true})
+    for (const auto& way : ways) {
+      SCOPED_TRACE(testing::Message() << way.way << (exitForbidden ? ", AllowExit 0" : ""));
+      policy_ = {};
+      if (exitForbidden) Set(POLICY_ALLOW_EXIT, 0);
+      StartManaged();
+      EXPECT_EQ(Send(WM_QUERYENDSESSION, 0, way.lParam), TRUE);
+      EXPECT_TRUE(::IsWindow(window_)) << "asking ends nothing";
+      seam_.calls.clear();
+      Send(WM_ENDSESSION, FALSE, way.lParam);
+      EXPECT_TRUE(::IsWindow(window_)) << "a session end called off ends nothing";
+      EXPECT_TRUE(seam_.calls.empty());
+      Send(WM_ENDSESSION, TRUE, way.lParam);
+      EXPECT_FALSE(::IsWindow(window_));
+      ASSERT_EQ(seam_.calls.size(), 1u);
+      EXPECT_EQ(seam_.calls[0].rfind("tray delete", 0), 0u) << "the icon goes with it";
+      EXPECT_EQ(app_.m_pMainWnd, nullptr);
+      DrainQuit();
+    }
+  frame_ = nullptr;
+}
+
+// The settings dialog is open when Restart Manager closes the program: the
+// dialog ends first, writing nothing, then the program.
+TEST_F(PolicyFrameTest, TheEndOfTheSessionEndsAnOpenDialogFirst) {
+  Set(POLICY_ALLOW_EXIT, 0);
+  StartManaged();
+  ModalScript()
+      .Then([&] {
+        if (OpenDialogs().empty()) return false;
+        EXPECT_EQ(Send(WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+        ::PostMessageA(window_, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+        return true;
+      })
+      .Run([&] {
+        Command(ID_TIME_SETTING);
+        return 0;
+      });
+  EXPECT_TRUE(OpenDialogs().empty());
+  DrainQuit();
+  EXPECT_FALSE(::IsWindow(window_));
+  ASSERT_FALSE(seam_.calls.empty());
+  EXPECT_EQ(seam_.calls.back().rfind("tray delete", 0), 0u);
+  EXPECT_FALSE(IniExists()) << "the ended dialog wrote nothing";
+  frame_ = nullptr;
 }
 
 TEST_F(PolicyFrameTest, ANewManagedScheduleIsNotANewRun) {

@@ -192,4 +192,57 @@ TEST(ExecutablePath, RefusesABufferTooSmall) {
   EXPECT_EQ(exact[0], L'\0');
 }
 
+// Writability is asked, not tried: each answer leaves the folder's names
+// and the file's bytes and time stamp as they were.
+TEST_F(ProfileFileTest, CanWriteAsksWithoutWriting) {
+  const std::string bytes = "[Morvalen]\r\nTimerFlag=8\r\n";
+  // clang-format off
+  const struct {
+    const char* state;
+    bool file;
+    DWORD attributes;  // of the file
+    bool folderInItsPlace;
+    bool writable;
+  } cases[] = {
+      {"a file",                      true,  FILE_ATTRIBUTE_NORMAL,   false, true},
+      {"a read-only file",            true,  FILE_ATTRIBUTE_READONLY, false, false},
+      {"a hidden file",               true,  FILE_ATTRIBUTE_HIDDEN,   false, true},
+      {"no file in a writable folder", false, 0,                      false, true},
+      {"a folder of the file's name", false, 0,                       true,  false},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    if (c.file) {
+      folder.Write("Morvalen.ini", bytes);
+      ::SetFileAttributesW(ini.c_str(), c.attributes);
+    }
+    if (c.folderInItsPlace) ::CreateDirectoryW(ini.c_str(), nullptr);
+    FILETIME before = {}, after = {};
+    const auto writeTime = [&](FILETIME* time) {
+      WIN32_FILE_ATTRIBUTE_DATA data = {};
+      if (::GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &data)) *time = data.ftLastWriteTime;
+    };
+    writeTime(&before);
+    EXPECT_EQ(winsvc::ProfileFile(ini.c_str()).CanWrite(), c.writable);
+    writeTime(&after);
+    EXPECT_EQ(CompareFileTime(&before, &after), 0);
+    EXPECT_EQ(folder.Exists("Morvalen.ini"), c.file || c.folderInItsPlace) << "nothing made";
+    if (c.file) EXPECT_EQ(folder.Read("Morvalen.ini"), bytes);
+    ::SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(ini.c_str());
+    ::RemoveDirectoryW(ini.c_str());
+  }
+}
+
+// Another program that holds the file without sharing its writing keeps it
+// for a moment only: the switches stay, and a write then reports its error.
+TEST_F(ProfileFileTest, AFileHeldOpenByAnotherIsStillWritable) {
+  folder.Write("Morvalen.ini", "[Morvalen]\r\n");
+  const HANDLE held = ::CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(winsvc::ProfileFile(ini.c_str()).CanWrite());
+  ::CloseHandle(held);
+}
+
 }  // namespace

@@ -170,12 +170,13 @@ TEST_F(SettingsFolder, TheDialogShowsTheFileBesideTheProgramAndWritesItThere) {
             "ExecCheck2=0\r\nHour2=0\r\nMin2=0\r\nMode2=0\r\nExecCheck3=0\r\nHour3=0\r\nMin3=0\r\nMode3=0\r\n");
 }
 
-// Where the file cannot be written (a folder holds its name), each box names
-// it exactly, however the code page would have spelt it.
+// Where the file cannot be written (a folder takes its name after the start
+// found it writable), each box names it exactly, however the code page would
+// have spelt it.
 TEST_F(SettingsFolder, TheNotSavedBoxesNameThePathAsItIs) {
   std::wstring frameBox, dialogBox;
-  CreateDirectoryW(ini.c_str(), nullptr);
   Start();
+  CreateDirectoryW(ini.c_str(), nullptr);
   ModalScript().Then(AnswerBox(IDOK, [&](const ThreadDialog& box) { frameBox = BoxText(box.hwnd); })).Run([&] {
     Send(WM_COMMAND, ID_SET_ON_STARTUP);
     return 0;

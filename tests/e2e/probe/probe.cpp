@@ -16,6 +16,10 @@
 //   probe [--desktop NAME] close-dialogs    -> cancels each of them, as Esc would
 //   probe [--desktop NAME] policy-applied   -> broadcasts WM_SETTINGCHANGE "Policy" on the
 //                                              desktop, as Group Policy does after a refresh
+//   probe [--desktop NAME] end-session REASON -> sends WM_QUERYENDSESSION with lParam REASON
+//                                              (1: ENDSESSION_CLOSEAPP, as Restart Manager),
+//                                              prints "agreed" or "refused", then sends
+//                                              WM_ENDSESSION with that answer
 //
 // A count Windows does not give is read another way and marked: Wine
 // answers neither GetProcessHandleCount nor GetGuiResources, so there the
@@ -163,6 +167,17 @@ int Counts(HWND frame) {
   return 0;
 }
 
+// Restart Manager's close of a program whose file an update replaces, sent
+// as it sends it: the question, then the end with the program's answer.
+int EndSession(HWND frame, LPARAM reason) {
+  DWORD_PTR agreed = 0;
+  if (!SendMessageTimeoutA(frame, WM_QUERYENDSESSION, 0, reason, SMTO_ABORTIFHUNG, 5000, &agreed)) return 1;
+  printf("%s\n", agreed ? "agreed" : "refused");
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(frame, WM_ENDSESSION, agreed ? TRUE : FALSE, reason, SMTO_ABORTIFHUNG, 5000, &ignored) ? 0
+                                                                                                                    : 1;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 1) return 2;
   const char* command = argv[0];
@@ -179,6 +194,7 @@ int Run(int argc, char** argv) {
   if (strcmp(command, "post") == 0 && argc == 2) return PostMessageA(frame, WM_COMMAND, atoi(argv[1]), 0) ? 0 : 1;
   if (strcmp(command, "tray") == 0 && argc == 2) return PostMessageA(frame, WM_TRAYNOTIFY, 1, atoi(argv[1])) ? 0 : 1;
   if (strcmp(command, "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (strcmp(command, "end-session") == 0 && argc == 2) return EndSession(frame, strtol(argv[1], nullptr, 0));
   if (strcmp(command, "dialogs") == 0) {
     printf("%d\n", CountWindows(ProcessOf(frame), false).dialogs);
     return 0;
