@@ -99,6 +99,12 @@ bool Run::ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntr
   install::FailureKind failure = install::FAILED_ENTRY_TOO_LONG;
   switch (description_.ReadText(section, key, value, sizeof value)) {
     case install::PROFILE_FOUND: {
+      // Empty, it would name the target folder itself, as a missing one
+      // would.
+      if (value[0] == '\0') {
+        failure = install::FAILED_ENTRY_EMPTY;
+        break;
+      }
       // Never more units than bytes: 932 has no character outside the first
       // plane.
       const winsvc::WideText wide(value, winsvc::kTextCodePage);

@@ -60,6 +60,8 @@ const char* FailureLabel(FailureKind kind) {
       return texts::kFailedDescriptionUnreadable;
     case FAILED_TARGET_DEVICE_PATH:
       return texts::kFailedTargetDevicePath;
+    case FAILED_ENTRY_EMPTY:
+      return texts::kFailedEntryEmpty;
   }
   return "";
 }

@@ -29,6 +29,7 @@ enum FailureKind {
   FAILED_ENTRY_MISSING,
   FAILED_DESCRIPTION_UNREADABLE,
   FAILED_TARGET_DEVICE_PATH,
+  FAILED_ENTRY_EMPTY,
 };
 
 // The label that opens a failure's line.

@@ -60,6 +60,9 @@ constexpr char kFailedTargetBlankPart[] = "インストール先に点や空白�
 constexpr char kFailedLinkNoFile[] = "ショートカットの先のファイルがないため作成しませんでした";
 // Its subject is the section and the number that Count names.
 constexpr char kFailedEntryMissing[] = "setup.ini にない項目は処理しません";
+// Its subject is the section and the number of an entry written with nothing
+// after its '='.
+constexpr char kFailedEntryEmpty[] = "「setup.ini」で値が空の項目は処理しません";
 // Its subject is the setup.ini that is there, its cause the system's.
 constexpr char kFailedDescriptionUnreadable[] = "setup.ini を読み込めませんでした";
 constexpr char kFailedTargetDevicePath[] = "「\\\\?\\」や「\\\\.\\」で始まるインストール先は使えません";

@@ -776,6 +776,8 @@ TEST(InstallerTexts, AreCodePage932Bytes) {
        "83568387815b8367834a8362836782f08dec90ac82c582ab82dc82b982f182c582b582bd"},
       {"kFailedEntryNoForm", texts::kFailedEntryNoForm,
        "95b68e9a82c682b582c493c782df82c882a2836f8343836782f08adc82de8d8096da82cd8e6782a682dc82b982f1"},
+      {"kFailedEntryEmpty", texts::kFailedEntryEmpty,
+       "817573657475702e696e69817682c5926c82aa8bf382cc8d8096da82cd8f88979d82b582dc82b982f1"},
       {"kRefusedCaption", texts::kRefusedCaption, "8343839383588367815b838b90e682f08e6782a682dc82b982f1"},
       {"kDefaultPathNoForm", texts::kDefaultPathNoForm,
        "73657475702e696e692082cc2044656661756c745061746881752573817682c982cd95b68e9a82c682b582c493c782df"

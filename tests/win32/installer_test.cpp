@@ -1078,8 +1078,9 @@ TEST_F(SilentSetupTest, BytesThatAreNoCharactersAreRefused) {
 // An entry that Count names but the file lacks is reported by its section
 // and number, in its own words, and nothing is made for it: read as the
 // empty name it would move nothing and write a ".lnk" aimed at the folder.
-// An entry that is there but too long has words of its own.
-TEST_F(SilentSetupTest, AMissingEntryIsReportedAndMakesNothing) {
+// An entry that is there but empty is reported the same way in words of its
+// own, and one too long in others.
+TEST_F(SilentSetupTest, AMissingOrEmptyEntryIsReportedAndMakesNothing) {
   const std::string tooLong(32, 'e');
   const struct {
     const char* name;
@@ -1094,6 +1095,12 @@ TEST_F(SilentSetupTest, AMissingEntryIsReportedAndMakesNothing) {
        std::string(texts::kFailedEntryMissing) + "：STARTUP 2"},
       {"a key without a value", "Count=2\r\n1=tool.exe\r\n2\r\n", "Count=1\r\n1=tool.exe\r\n",
        "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryMissing) + "：FILES 2"},
+      {"files, empty", "Count=2\r\n1=tool.exe\r\n2=\r\n", "Count=1\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       std::string(texts::kFailedEntryEmpty) + "：FILES 2"},
+      {"desktop, empty", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n1=\r\n2=tool.exe\r\n",
+       "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryEmpty) + "：DESKTOP 1"},
+      {"startup, blanks and quotes alone", "Count=1\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       "Count=2\r\n1=tool.exe\r\n2= \"\" \r\n", std::string(texts::kFailedEntryEmpty) + "：STARTUP 2"},
       {"too long, not missing", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n1=tool.exe\r\n2=" + tooLong + "\r\n",
        "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryTooLong) + "：DESKTOP 2"},
   };
