@@ -54,10 +54,12 @@ void RemoveTemporary(const wchar_t* path) {
 const int kSharedRetries = 10;
 const DWORD kSharedRetryMilliseconds = 30;
 
+// also names one more error that counts as the holder's: 0 for none.
 template <typename Step>
-DWORD RetryWhileShared(Step step) {
+DWORD RetryWhileShared(Step step, DWORD also = 0) {
   DWORD error = step();
-  for (int retry = 0; retry < kSharedRetries && error == ERROR_SHARING_VIOLATION; ++retry) {
+  for (int retry = 0; retry < kSharedRetries && (error == ERROR_SHARING_VIOLATION || (also != 0 && error == also));
+       ++retry) {
     Sleep(kSharedRetryMilliseconds);
     error = step();
   }
@@ -97,8 +99,8 @@ bool IsReadOnly(const wchar_t* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-DWORD Rename(const wchar_t* from, const wchar_t* to, DWORD flags) {
-  return RetryWhileShared([=] { return MoveFileExW(from, to, flags) ? 0 : GetLastError(); });
+DWORD Rename(const wchar_t* from, const wchar_t* to, DWORD flags, DWORD also = 0) {
+  return RetryWhileShared([=] { return MoveFileExW(from, to, flags) ? 0 : GetLastError(); }, also);
 }
 
 // Renames the finished temporary file over path in one step. A rename
@@ -109,7 +111,11 @@ DWORD RenameOver(const wchar_t* temporary, const wchar_t* path) {
   const DWORD error = Rename(temporary, path, 0);
   if (!IsNameTaken(error)) return error;
   if (IsReadOnly(path)) return ERROR_ACCESS_DENIED;
-  return Rename(temporary, path, MOVEFILE_REPLACE_EXISTING);
+  // A scanner or a sync client holding the old file open without sharing
+  // its deletion refuses the rename over it, on NTFS mostly as access
+  // denied rather than as a sharing violation; with read-only ruled out,
+  // that is the holder's too, and is waited out.
+  return Rename(temporary, path, MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED);
 }
 
 class CopyContent : public TemporaryContent {

@@ -50,7 +50,8 @@ enum FolderSweep { SWEEP_FOLDER, FOLDER_SWEPT };
 // one. 0 on success; otherwise the system's error code, with the destination
 // as it was and no temporary file left. A read-only destination is refused,
 // as Windows refuses it. A sharing violation (a scanner that opened the new
-// file) is waited out briefly before it counts.
+// file) is waited out briefly before it counts, and so is a refused rename
+// over a destination that is not read-only (a holder of the old file).
 DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content, FolderSweep sweep = SWEEP_FOLDER);
 
 // Puts a complete copy of source at destination as ReplaceWith does, the
