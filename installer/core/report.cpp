@@ -62,6 +62,10 @@ const char* FailureLabel(FailureKind kind) {
       return texts::kFailedTargetDevicePath;
     case FAILED_ENTRY_EMPTY:
       return texts::kFailedEntryEmpty;
+    case FAILED_ENTRY_TOO_MANY_UNITS:
+      return texts::kFailedEntryTooManyUnits;
+    case FAILED_ENTRY_NOT_IN_ENCODING:
+      return texts::kFailedEntryNotInEncoding;
   }
   return "";
 }

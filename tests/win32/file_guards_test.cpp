@@ -220,7 +220,7 @@ TEST(WindowsFolder, NoLogIsWrittenAndNothingSweptThere) {
     // One an earlier failing run of this test left in its prefix.
     DeleteFileW((start + L"\\setup.log").c_str());
     ASSERT_TRUE(SetCurrentDirectoryW(start.c_str()));
-    const bool logged = InstallServices::Real().LogSuccess();
+    const bool logged = InstallServices::Real().LogSuccess("");
     SetCurrentDirectoryW(saved);
     EXPECT_TRUE(logged);
     EXPECT_TRUE(winsvc::Exists(temporaryLog.c_str()));

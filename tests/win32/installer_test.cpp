@@ -892,6 +892,14 @@ struct WindowWatch {
 int WindowWatch::created = 0;
 HWND WindowWatch::messageRoot = NULL;
 
+// setup.log's first line after a run that read setup.ini in the encoding.
+std::string ReadAsLine(const char* encoding) {
+  char line[InstallServices::kReadAsSize];
+  FormatText(line, sizeof line, texts::kLogReadAs, {Arg(encoding)});
+  return std::string(line) + "\r\n";
+}
+const std::string kReadAs932 = ReadAsLine(texts::kEncodingCodePage932);
+
 // setup.log's text as the box would show it, in code page 932; "no log"
 // without the file, "no byte order mark" for one that does not begin so.
 std::string LogText(const std::string& path) {
@@ -933,7 +941,7 @@ TEST_F(SilentSetupTest, SlashSInstallsAsTheButtonWouldWithNoWindow) {
   EXPECT_FALSE(folder.Exists("startup\\tool.lnk"));
   EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log"}));
   EXPECT_EQ(services.successLogs, 1);
-  EXPECT_EQ(LogText(folder.File("package\\setup.log")), std::string(texts::kDoneLog) + "\r\n");
+  EXPECT_EQ(LogText(folder.File("package\\setup.log")), kReadAs932 + texts::kDoneLog + "\r\n");
 }
 
 TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
@@ -1066,7 +1074,7 @@ TEST_F(SilentSetupTest, BytesThatAreNoCharactersAreRefused) {
   EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
   // The bytes that are no characters read as the system's stand-in.
   const std::string named = std::string(refusal).substr(0, std::string(refusal).find(target) + target.size());
-  EXPECT_EQ(LogText(package + "\\setup.log").find(named), 0u) << LogText(package + "\\setup.log");
+  EXPECT_EQ(LogText(package + "\\setup.log").find(kReadAs932 + named), 0u) << LogText(package + "\\setup.log");
   HWND dialog = OpenDialog();
   EXPECT_EQ(services.refusals, std::vector<std::string>{refusal});
   EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
@@ -1201,7 +1209,7 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, log.c_str() + 3, -1, wide, 4096);
     char bytes[4096] = {};
     WideCharToMultiByte(932, 0, wide, -1, bytes, sizeof bytes, NULL, NULL);
-    EXPECT_EQ(std::string(bytes), services.failures + "\r\n");
+    EXPECT_EQ(std::string(bytes), kReadAs932 + services.failures + "\r\n");
     EXPECT_EQ(services.failures.find(texts::kFailedHeading), 0u);
 
     // Nothing else beside it: the package holds what it held.
@@ -1327,7 +1335,7 @@ TEST_F(SilentSetupTest, ThePackageBesideSetupExeServesAnyCurrentFolder) {
       EXPECT_EQ(ReadWholeFile(home + "\\apps\\own.txt"), "own");
       EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
     }
-    EXPECT_EQ(LogText(row.current + "\\setup.log"), std::string(texts::kDoneLog) + "\r\n");
+    EXPECT_EQ(LogText(row.current + "\\setup.log"), kReadAs932 + texts::kDoneLog + "\r\n");
     EXPECT_FALSE(folder.Exists("package\\setup.log")) << "the log stays where setup.exe was run";
 
     SetCurrentDirectoryA(package.c_str());
@@ -1481,10 +1489,10 @@ TEST_F(SilentSetupTest, TheLogTellsTheLastRunWhereItCanBeWritten) {
   const bool hadTemp = GetEnvironmentVariableA("TEMP", savedTemp, MAX_PATH) > 0;
   SetEnvironmentVariableA("TMP", temporary.c_str());
   SetEnvironmentVariableA("TEMP", temporary.c_str());
-  const std::string failed = std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
+  const std::string failed = kReadAs932 + texts::kFailedHeading + "\r\n\r\n" + texts::kFailedFileNotMoved +
                              "：tool.exe" + Cause(ERROR_FILE_NOT_FOUND) + "\r\n" + texts::kFailedLinkNoFile +
                              "：tool.exe\r\n";
-  const std::string done = std::string(texts::kDoneLog) + "\r\n";
+  const std::string done = kReadAs932 + texts::kDoneLog + "\r\n";
   const struct {
     const char* name;
     bool toolInPackage;
