@@ -262,10 +262,11 @@ struct FileIdInfo {
 };
 typedef BOOL(WINAPI* FileInformationByHandleEx)(HANDLE, int, LPVOID, DWORD);
 
+}  // namespace
+
 // Opens for nothing but its attributes, sharing everything, so that a file
-// another program holds open can still be identified. The error code when
-// it cannot be opened, else 0.
-DWORD ReadIdentity(const wchar_t* path, files::FileIdentity& identity) {
+// another program holds open can still be identified.
+DWORD ReadFileIdentity(const wchar_t* path, files::FileIdentity& identity) {
   ZeroMemory(&identity, sizeof identity);
   const ScopedHandle file(CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
@@ -288,6 +289,8 @@ DWORD ReadIdentity(const wchar_t* path, files::FileIdentity& identity) {
   return 0;
 }
 
+namespace {
+
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 }  // namespace
@@ -295,8 +298,8 @@ bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == E
 files::Sameness CompareFiles(const wchar_t* first, const wchar_t* second) {
   files::FileIdentity one;
   files::FileIdentity other;
-  const DWORD firstError = ReadIdentity(first, one);
-  const DWORD secondError = ReadIdentity(second, other);
+  const DWORD firstError = ReadFileIdentity(first, one);
+  const DWORD secondError = ReadFileIdentity(second, other);
   // Nothing under a name is no other file.
   if (IsMissing(firstError) || IsMissing(secondError)) return files::FILES_DIFFERENT;
   if (firstError != 0 || secondError != 0) return files::FILES_UNKNOWN;

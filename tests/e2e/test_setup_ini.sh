@@ -3,7 +3,7 @@
 # setup.ini as other programs leave it, through the real setup.exe /S: held
 # open by a process of the test's own (an editor writing it, a program
 # holding it alone), a Count that names an entry the file lacks in each
-# section, and targets with the \\?\ and \\.\ prefixes. Each run's answer,
+# section, or one that is there but empty, and targets with the \\?\ and \\.\ prefixes. Each run's answer,
 # what it made and the line setup.log gives it are checked.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -87,6 +87,9 @@ rows=(
   "desktop|$one|$second_only|$one|setup.ini にない項目は処理しません：DESKTOP 1"
   "startup|$one|$one|$two|setup.ini にない項目は処理しません：STARTUP 2"
   "too long|$one|$too_long|$one|31バイトを超える項目は読めません：DESKTOP 2"
+  "files empty|Count=2\\r\\n1=tool.exe\\r\\n2=\\r\\n|$one|$one|「setup.ini」で値が空の項目は処理しません：FILES 2"
+  "desktop empty|$one|Count=2\\r\\n1=\\r\\n2=tool.exe\\r\\n|$one|「setup.ini」で値が空の項目は処理しません：DESKTOP 1"
+  "startup empty|$one|$one|Count=2\\r\\n1=tool.exe\\r\\n2=\\r\\n|「setup.ini」で値が空の項目は処理しません：STARTUP 2"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r name files desktop startup line <<<"$row"

@@ -518,7 +518,9 @@ TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirText) {
         std::string value(row.size + 1, '#');
         EXPECT_EQ(description.ReadText(row.section, row.key, &value[0], row.size), row.result);
         EXPECT_EQ(value[row.size], '#');
-        if (row.result == install::PROFILE_FOUND) EXPECT_EQ(std::string(value.c_str()), row.value);
+        if (row.result == install::PROFILE_FOUND) {
+          EXPECT_EQ(std::string(value.c_str()), row.value);
+        }
       }
       ScopedBuffer<char16_t, install::kPathSize> value;
       const install::ProfileResult read = description.ReadWholeWide(row.section, row.key, value);
@@ -527,8 +529,9 @@ TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirText) {
         EXPECT_EQ(value.Get()[0], u'\0');
       } else {
         EXPECT_EQ(read, install::PROFILE_FOUND);
-        if (row.result == install::PROFILE_FOUND)
+        if (row.result == install::PROFILE_FOUND) {
           EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(value.Get())), Decode(row.value, 932));
+        }
       }
     }
   }

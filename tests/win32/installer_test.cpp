@@ -649,6 +649,42 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) 
   }
 }
 
+// Where the ids cannot tell a folder from the package's (a server that
+// numbers no file), the target is taken as inside it, the stricter rule: a
+// link at the target or at a destination is refused, never followed.
+TEST_F(GuardedMoveTest, IdsThatCannotTellTakeTheTargetAsInsideThePackage) {
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string expectLine;
+  } rows[] = {
+      {"the target a link", [&] { ASSERT_TRUE(MakeLink(target, outside, true)); },
+       std::string(texts::kFailedTargetIsLink) + "：" + target + "\\"},
+      {"a destination a link",
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\tool.exe", outside, true));
+       },
+       std::string(texts::kFailedFileInLink) + "：tool.exe"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    services.compareFiles = [](const char16_t*, const char16_t*) { return files::FILES_UNKNOWN; };
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    row.arrange();
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
+    EXPECT_TRUE(SortedNames(outside).empty()) << "nothing reached the link's far side";
+    EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    RemoveTree(target);
+    RemoveTree(outside);
+    CreateDirectoryA(outside.c_str(), NULL);
+  }
+}
+
 // The folders on an entry's way are asked once for the entries of one
 // folder; each entry's own file is still asked, in the package and at the
 // destination.
@@ -1709,8 +1745,27 @@ TEST(ReplaceWith, TheCopyIsMadeBesideTheOldFileNeverOverIt) {
 
 // The copy takes the source's attributes; a read-only one still reaches the
 // disk before the rename.
+// True when a read-only file opens for writing: Wine run as root, whose
+// opens the file system's permissions do not stop.
+bool ReadOnlyOpensForWriting(const TempFolder& folder) {
+  folder.Write("probe", "x");
+  SetFileAttributesA(folder.File("probe").c_str(), FILE_ATTRIBUTE_READONLY);
+  const HANDLE file = CreateFileA(folder.File("probe").c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  const bool opened = file != INVALID_HANDLE_VALUE;
+  if (opened) CloseHandle(file);
+  SetFileAttributesA(folder.File("probe").c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(folder.File("probe").c_str());
+  return opened;
+}
+
+// The copy of a read-only source is read-only too, which refuses the write
+// access the flush needs: the attribute is set aside for the flush alone.
+// Where the system opens such a file for writing anyway, the test would pass
+// with the flush refused, and says so rather than passing.
 TEST(ReplaceWith, AReadOnlySourceIsCopiedWhole) {
   TempFolder folder;
+  if (ReadOnlyOpensForWriting(folder))
+    GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root): run as an ordinary user";
   folder.Write("source.exe", "MZ new");
   SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(winsvc::ReplaceWithCopy(W(folder.File("source.exe")).c_str(), W(folder.File("tool.exe")).c_str()), 0u);
