@@ -39,13 +39,13 @@ class DescriptionFile {
   }
   // A value however long, as no value can be longer than the file: empty
   // when missing.
-  install::ProfileResult ReadWhole(const char* section, const char* key, ScopedBuffer<char, install::kPathSize>& value) const;
+  install::ProfileResult ReadWhole(const char* section, const char* key,
+                                   ScopedBuffer<char, install::kPathSize>& value) const;
 
   // An entry in UTF-16: up to 31 bytes of a code page 932 file, 31 units of
   // a Unicode one. PROFILE_NOT_READABLE for bytes that are no characters in
   // the file's encoding; the entry is left empty unless found.
-  install::ProfileResult ReadEntry(const char* section, const char* key,
-                                   char16_t (&entry)[install::kEntrySize]) const;
+  install::ProfileResult ReadEntry(const char* section, const char* key, char16_t (&entry)[install::kEntrySize]) const;
   // A value however long in UTF-16, empty when missing. PROFILE_NOT_READABLE
   // as for an entry, with what could not be read as U+FFFD, so that it can
   // still be shown.

@@ -105,8 +105,8 @@ const int kReadAsSize = InstallServices::kReadAsSize;
 bool WriteTextLog(const char* readAs, const char* text, const Utf16Runs& runs) {
   static const char kByteOrderMark[] = "\xEF\xBB\xBF";
   static const char kLineBreak[] = "\r\n";
-  char log[sizeof kByteOrderMark - 1 + 3 * (kReadAsSize + install::FailureReport::kTextSize +
-                                            install::FailureReport::kSubjectRoom) +
+  char log[sizeof kByteOrderMark - 1 +
+           3 * (kReadAsSize + install::FailureReport::kTextSize + install::FailureReport::kSubjectRoom) +
            2 * sizeof kLineBreak];
   lstrcpyA(log, kByteOrderMark);
   int start = sizeof kByteOrderMark - 1;

@@ -97,9 +97,7 @@ size_t Utf16ProfileAsUtf8(const char* bytes, size_t size, const ProfileForm& for
   const unsigned char* text = reinterpret_cast<const unsigned char*>(bytes) + form.markSize;
   const size_t units = (size - form.markSize) / 2;
   const int low = form.encoding == PROFILE_UTF16LE ? 0 : 1;
-  const auto unitAt = [&](size_t i) {
-    return static_cast<char16_t>(text[2 * i + low] | text[2 * i + 1 - low] << 8);
-  };
+  const auto unitAt = [&](size_t i) { return static_cast<char16_t>(text[2 * i + low] | text[2 * i + 1 - low] << 8); };
   size_t written = 0;
   for (size_t i = 0; i < units; ++i) {
     const char16_t unit = unitAt(i);

@@ -73,7 +73,8 @@ void FormCaption(const char16_t* name, char16_t (&caption)[kPathSize]) {
   const size_t length = WholeUnits(name, kMaxPathLength - (sizeof texts::kCaptionSuffix - 1));
   memcpy(caption, name, length * sizeof *caption);
   // The suffix is ASCII: each byte is its own unit.
-  for (size_t i = 0; texts::kCaptionSuffix[i]; ++i) caption[length + i] = static_cast<char16_t>(texts::kCaptionSuffix[i]);
+  for (size_t i = 0; texts::kCaptionSuffix[i]; ++i)
+    caption[length + i] = static_cast<char16_t>(texts::kCaptionSuffix[i]);
 }
 
 bool CheckBoxStartsChecked(int32_t count) { return count != 0; }

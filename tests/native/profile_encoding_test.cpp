@@ -106,8 +106,8 @@ TEST(Utf16ProfileAsUtf8, WritesEachCharacterOrTheMarkOfOneThatIsNone) {
 // do not; a pair counts two and is never cut; bytes that are no UTF-8 (the
 // lone surrogate's mark among them) are not readable, never guessed.
 TEST(DecodeProfileValue, CountsUnitsAndRefusesWhatIsNotUtf8) {
-  const std::string han = "\xE8\xA1\xA8";           // 表, one unit
-  const std::string pair = "\xF0\xA0\xAE\xB7";      // 𠮷, two units
+  const std::string han = "\xE8\xA1\xA8";       // 表, one unit
+  const std::string pair = "\xF0\xA0\xAE\xB7";  // 𠮷, two units
   std::string units31, units32, pairTo31, pairTo32;
   for (int i = 0; i < 31; ++i) units31 += han;
   units32 = units31 + han;
