@@ -20,7 +20,9 @@ const size_t kPathSize = 260;
 const size_t kMaxPathLength = kPathSize - 1;
 // An entry of the description and its zero: 31 bytes of a code page 932
 // file, which converted never take more units than they had bytes, or 31
-// UTF-16 units of a Unicode one.
+// UTF-16 units of a Unicode one, as GetPrivateProfileStringW fills a buffer
+// whose size its documentation counts in characters (nSize), cutting a
+// longer value to nSize - 1 of them.
 const size_t kEntrySize = 32;
 // An entry's key: three digits and the zero, so at most 999 entries.
 const size_t kEntryKeySize = 4;

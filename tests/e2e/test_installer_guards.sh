@@ -152,7 +152,7 @@ remove_links
 # In any target folder, on any disk: ours go, a name that only looks like
 # one stays.
 package=$(fresh_package left-temporaries)
-left="$work/left-temporaries"
+left="$work/left-temporaries-target"
 rm -rf "$left" && mkdir -p "$left"
 printf 'left by an interrupted run\r\n' >"$left/~mv0F3A"
 printf 'not ours\r\n' >"$left/~mv0F3A.txt"
