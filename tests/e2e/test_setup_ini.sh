@@ -2,7 +2,7 @@
 # code pages: all
 # setup.ini as other programs leave it, through the real setup.exe /S: held
 # open by a process of the test's own (an editor writing it, a program
-# holding it alone), a Count that names an entry the file lacks in each
+# holding it alone), an old file at the target held while it is replaced, a Count that names an entry the file lacks in each
 # section, or one that is there but empty, and targets with the \\?\ and \\.\ prefixes. Each run's answer,
 # what it made and the line setup.log gives it are checked.
 set -u
@@ -77,6 +77,23 @@ check "$E2E_CODEPAGE held alone: setup.log names setup.ini with a cause" \
   log_has "setup.ini を読み込めませんでした：$(windows_path "$package")\\setup.ini（"
 check "$E2E_CODEPAGE held alone: not as missing" log_lacks "setup.ini が現在のフォルダにも"
 check "$E2E_CODEPAGE held alone: nothing is made" test ! -e "$package/Tool" -a -e "$package/tool.exe"
+
+# --- The old file held open --------------------------------------------------
+# A sync client or a scanner that holds the file being replaced, sharing no
+# deletion, refuses the rename over it for a moment: setup waits it out.
+# The holder lets go a moment after setup's copy appears beside the file.
+for sharing in r rw; do
+  make_package "held-destination-$sharing" "$one" "$one" "$one"
+  mkdir -p "$package/Tool"
+  printf 'MZ old\r\n' >"$package/Tool/tool.exe"
+  rm -f "$package/Tool/tool.exe.held"
+  (cd "$package" && wine "$E2E_HOLDER" 'Tool\tool.exe' r "$sharing" until-copy >/dev/null 2>&1 </dev/null &)
+  check "$E2E_CODEPAGE old file held ($sharing): the holder has it open" wait_for 20 test -e "$package/Tool/tool.exe.held"
+  setup_silently
+  check "$E2E_CODEPAGE old file held ($sharing): setup.exe /S answers 0" test "$answer" -eq 0
+  check "$E2E_CODEPAGE old file held ($sharing): the new file replaced it" installed
+  check "$E2E_CODEPAGE old file held ($sharing): the holder let go only then" wait_for 20 test ! -e "$package/Tool/tool.exe.held"
+done
 
 # --- A missing entry ---------------------------------------------------------
 two='Count=2\r\n1=tool.exe\r\n'
