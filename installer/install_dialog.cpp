@@ -28,6 +28,25 @@ void InitCheckBox(HWND dialog, int id, int count) {
     EnableWindow(box, FALSE);
 }
 
+// Read whole and cut by the caption's rule, so that a long name still shows
+// as much of itself as fits: a code page 932 file's by its bytes, a Unicode
+// one's by its units, with every character it holds.
+void ShowCaption(HWND dialog, const DescriptionFile& description) {
+  if (description.IsUnicode()) {
+    ScopedBuffer<char16_t, install::kPathSize> name;
+    description.ReadWholeWide(install::kSectionApp, install::kKeyName, name);
+    char16_t caption[install::kPathSize];
+    install::FormCaption(name.Get(), caption);
+    winsvc::ShowWideText(dialog, AsWide(caption));
+    return;
+  }
+  ScopedBuffer<char, install::kPathSize> name;
+  description.ReadWhole(install::kSectionApp, install::kKeyName, name);
+  char caption[install::kPathSize];
+  install::FormCaption(CharRule::CodePage932(), name.Get(), caption);
+  winsvc::ShowText(dialog, caption);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK InstallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,14 +80,7 @@ void InitInstallDialog(HWND dialog) {
   Package package;
   FindPackage(ServicesOf(dialog), package);
   const DescriptionFile description(package.description);
-  // Read whole and cut by the caption's rule, so that a long name still
-  // shows as much of itself as fits.
-  ScopedBuffer<char, install::kPathSize> name;
-  description.ReadWhole(install::kSectionApp, install::kKeyName, name);
-  char caption[install::kPathSize];
-  install::FormCaption(CharRule::CodePage932(), name.Get(), caption);
-  // The product name is the package's text, in code page 932 like ours.
-  winsvc::ShowText(dialog, caption);
+  ShowCaption(dialog, description);
 
   ProposedFolder proposed;
   ReadProposedFolder(package, description, ServicesOf(dialog), proposed);

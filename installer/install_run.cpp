@@ -30,10 +30,9 @@ class Run {
   void Perform();
 
  private:
-  // Entry n of a section, its code page 932 bytes in UTF-16. False, with the
-  // failure reported, for a value longer than 31 bytes (cut, it could name
-  // another file) and for bytes that are no characters of that code page
-  // (guessed, likewise).
+  // Entry n of a section in UTF-16. False, with the failure reported, for
+  // one missing or empty, one too long and one not readable in the file's
+  // encoding.
   bool ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntrySize]);
   void ReportNoDescription();
   bool ReadTarget();
@@ -92,33 +91,37 @@ void Run::AddWithCause(install::FailureKind kind, const char16_t* subject, DWORD
 }
 
 bool Run::ReadEntry(const char* section, int n, char16_t (&entry)[install::kEntrySize]) {
-  memset(entry, 0, sizeof entry);
   char key[install::kEntryKeySize];
   install::FormEntryKey(n, key);
-  char value[install::kEntrySize];
-  install::FailureKind failure = install::FAILED_ENTRY_TOO_LONG;
-  switch (description_.ReadText(section, key, value, sizeof value)) {
-    case install::PROFILE_FOUND: {
-      // Never more units than bytes: 932 has no character outside the first
-      // plane.
-      const winsvc::WideText wide(value, winsvc::kTextCodePage);
-      if (wide.complete() && CopyUtf16(AsUtf16(wide.Get()), entry)) return true;
-      failure = install::FAILED_ENTRY_NO_FORM;
+  const bool unicode = description_.IsUnicode();
+  install::FailureKind failure = install::FAILED_ENTRY_MISSING;
+  const char* cause = "";
+  switch (description_.ReadEntry(section, key, entry)) {
+    case install::PROFILE_FOUND:
+      if (entry[0] != u'\0') return true;
+      // Empty, it would name the target folder itself, as a missing one
+      // would.
+      failure = install::FAILED_ENTRY_EMPTY;
       break;
-    }
     case install::PROFILE_MISSING:
       // Read as empty, it would name the target folder itself: a move of
       // nothing, a shortcut ".lnk" to the folder.
-      failure = install::FAILED_ENTRY_MISSING;
       break;
     case install::PROFILE_TOO_LONG:
+      // Cut, it could name another file.
+      failure = unicode ? install::FAILED_ENTRY_TOO_MANY_UNITS : install::FAILED_ENTRY_TOO_LONG;
+      break;
+    case install::PROFILE_NOT_READABLE:
+      // Guessed, likewise.
+      failure = unicode ? install::FAILED_ENTRY_NOT_IN_ENCODING : install::FAILED_ENTRY_NO_FORM;
+      if (unicode) cause = install::ProfileEncodingName(description_.encoding());
       break;
   }
   char subject[sizeof install::kSectionStartup + 1 + install::kEntryKeySize] = {};
   lstrcpynA(subject, section, sizeof subject);
   lstrcatA(subject, " ");
   lstrcatA(subject, key);
-  report_.Add(failure, subject);
+  report_.Add(failure, subject, cause);
   return false;
 }
 
@@ -448,14 +451,20 @@ void ReadProposedFolder(const Package& package, const DescriptionFile& descripti
   memset(&proposed, 0, sizeof proposed);
   // Read whole: a proposed folder longer than a path may be reaches the run
   // long enough to be refused, rather than cut into another folder's name.
-  ScopedBuffer<char, kPathSize> folderText;
-  description.ReadWhole(install::kSectionApp, install::kKeyDefaultPath, folderText);
-  const winsvc::WideText wide(folderText.Get(), winsvc::kTextCodePage);
-  if (!wide.complete()) {
-    FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText.Get())});
+  ScopedBuffer<char16_t, kPathSize> wide;
+  if (description.ReadWholeWide(install::kSectionApp, install::kKeyDefaultPath, wide) ==
+      install::PROFILE_NOT_READABLE) {
+    if (description.IsUnicode()) {
+      FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNotInEncoding,
+                 {Arg(install::ProfileEncodingName(description.encoding()))});
+    } else {
+      ScopedBuffer<char, kPathSize> folderText;
+      description.ReadWhole(install::kSectionApp, install::kKeyDefaultPath, folderText);
+      FormatText(proposed.refusal, sizeof proposed.refusal, texts::kDefaultPathNoForm, {Arg(folderText.Get())});
+    }
     return;
   }
-  const size_t length = WholeUnits(AsUtf16(wide.Get()), install::kPathSize + 1);
+  const size_t length = WholeUnits(wide.Get(), install::kPathSize + 1);
   memcpy(proposed.folder, wide.Get(), length * sizeof *proposed.folder);
   // Only a text relative to the current directory is the package's: one
   // from a drive's root or on another drive names its place already.

@@ -34,16 +34,19 @@ struct InstallChoices {
   bool startupLinks;
 };
 
-// The description's proposed folder, its code page 932 text in UTF-16. One
-// whose bytes are no characters of that code page is refused, named in the
-// refusal's text, and the folder left empty: a guessed character would name
-// another folder. A relative one is the package's: against the folder of a
+// The description's proposed folder in UTF-16. One that is not readable in
+// the file's encoding is refused, and the folder left empty: a guessed
+// character would name another folder. The refusal names a code page 932
+// folder's text, and a Unicode file's encoding. A relative one is the package's: against the folder of a
 // package found beside setup.exe it is made absolute, since the current
 // directory may be the system folder.
 struct ProposedFolder {
   char16_t folder[install::kPathSize + 2];
   char refusal[sizeof texts::kDefaultPathNoForm + 2 * (install::kPathSize + 2)];  // empty unless refused
 };
+static_assert(sizeof texts::kDefaultPathNotInEncoding + sizeof texts::kEncodingCodePage932 <=
+                  sizeof ProposedFolder::refusal,
+              "a Unicode file's refusal fits whole");
 void ReadProposedFolder(const Package& package, const DescriptionFile& description,
                         install::AbsolutePathMaker& absolute, ProposedFolder& proposed);
 

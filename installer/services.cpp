@@ -97,16 +97,24 @@ bool WriteLog(const char* log) {
          winsvc::ReplaceWithBytes(AsWide(path), log, size);
 }
 
+const int kReadAsSize = InstallServices::kReadAsSize;
+
 // Every character of code page 932 takes at most three bytes in UTF-8, and
 // so does every unit of a UTF-16 subject; the text ends with a line break, as
 // a text file's last line does.
-bool WriteTextLog(const char* text, const Utf16Runs& runs) {
+bool WriteTextLog(const char* readAs, const char* text, const Utf16Runs& runs) {
   static const char kByteOrderMark[] = "\xEF\xBB\xBF";
   static const char kLineBreak[] = "\r\n";
-  char log[sizeof kByteOrderMark - 1 + 3 * (install::FailureReport::kTextSize + install::FailureReport::kSubjectRoom) +
-           sizeof kLineBreak];
+  char log[sizeof kByteOrderMark - 1 +
+           3 * (kReadAsSize + install::FailureReport::kTextSize + install::FailureReport::kSubjectRoom) +
+           2 * sizeof kLineBreak];
   lstrcpyA(log, kByteOrderMark);
-  const int start = sizeof kByteOrderMark - 1;
+  int start = sizeof kByteOrderMark - 1;
+  if (readAs[0] != '\0') {
+    if (!winsvc::ToBytes(winsvc::WideText(readAs), CP_UTF8, log + start, 3 * kReadAsSize)) return false;
+    lstrcatA(log, kLineBreak);
+    start = lstrlenA(log);
+  }
   const winsvc::WideText wide(text, runs);
   if (!winsvc::ToBytes(wide, CP_UTF8, log + start, sizeof log - start - (sizeof kLineBreak - 1))) return false;
   lstrcatA(log, kLineBreak);
@@ -115,9 +123,11 @@ bool WriteTextLog(const char* text, const Utf16Runs& runs) {
 
 }  // namespace
 
-bool InstallServices::LogFailures(const char* text, const Utf16Runs& runs) { return WriteTextLog(text, runs); }
+bool InstallServices::LogFailures(const char* readAs, const char* text, const Utf16Runs& runs) {
+  return WriteTextLog(readAs, text, runs);
+}
 
-bool InstallServices::LogSuccess() { return WriteTextLog(texts::kDoneLog, Utf16Runs()); }
+bool InstallServices::LogSuccess(const char* readAs) { return WriteTextLog(readAs, texts::kDoneLog, Utf16Runs()); }
 
 namespace {
 

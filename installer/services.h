@@ -50,14 +50,17 @@ class InstallServices : public install::AbsolutePathMaker {
   // What a silent run leaves instead of the box: the failure list in
   // setup.log, UTF-8 with a byte order mark, in the current directory or,
   // where that cannot be written or lies in the Windows folder, in the
-  // user's folder for temporary files.
+  // user's folder for temporary files. The first line's room, in code page
+  // 932 bytes with the zero:
+  static constexpr int kReadAsSize = 128;
   // False when it was written in neither. The text is code page 932 with
-  // the UTF-16 runs standing in it, as in the report.
-  virtual bool LogFailures(const char* text, const Utf16Runs& runs);
+  // the UTF-16 runs standing in it, as in the report. readAs, unless empty,
+  // is a first line of its own: which encoding setup.ini was read in.
+  virtual bool LogFailures(const char* readAs, const char* text, const Utf16Runs& runs);
   // After a silent run in which everything succeeded, a short log in the
   // same place, so that no older failure list is left to be read as this
   // run's.
-  virtual bool LogSuccess();
+  virtual bool LogSuccess(const char* readAs);
 
   static InstallServices& Real();
 

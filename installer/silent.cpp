@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/text_format.h"
 #include "installer/core/command_line.h"
 #include "installer/core/description.h"
 #include "installer/install_dialog.h"
@@ -19,18 +20,28 @@ void TakeFolder(const wchar_t* folder, size_t length, char16_t (&folderText)[ins
 
 class NoProgress : public InstallProgress {};
 
+// setup.log's line naming the encoding setup.ini was read in; empty when it
+// was not read.
+void FormReadAs(const DescriptionFile& description, char (&readAs)[InstallServices::kReadAsSize]) {
+  readAs[0] = '\0';
+  if (description.IsRead())
+    FormatText(readAs, sizeof readAs, texts::kLogReadAs, {Arg(install::ProfileEncodingName(description.encoding()))});
+}
+
 int RunSilent(const install::SetupCommand& command, InstallServices& services) {
   InstallChoices choices;
   memset(&choices, 0, sizeof choices);
   if (command.folder != nullptr) TakeFolder(command.folder, command.folderLength, choices.folderText);
   FindPackage(services, choices.package);
   const DescriptionFile description(choices.package.description);
+  char readAs[InstallServices::kReadAsSize];
+  FormReadAs(description, readAs);
   if (description.IsRead()) {
     if (command.folder == nullptr) {
       ProposedFolder proposed;
       ReadProposedFolder(choices.package, description, services, proposed);
       if (proposed.refusal[0]) {
-        services.LogFailures(proposed.refusal, Utf16Runs());
+        services.LogFailures(readAs, proposed.refusal, Utf16Runs());
         return kSilentIncomplete;
       }
       memcpy(choices.folderText, proposed.folder, sizeof choices.folderText);
@@ -46,10 +57,10 @@ int RunSilent(const install::SetupCommand& command, InstallServices& services) {
   NoProgress unseen;
   PerformInstall(choices, description, unseen, services, report);
   if (!report.empty()) {
-    services.LogFailures(report.text(), report.subjects());
+    services.LogFailures(readAs, report.text(), report.subjects());
     return kSilentIncomplete;
   }
-  services.LogSuccess();
+  services.LogSuccess(readAs);
   return kSilentDone;
 }
 

@@ -54,10 +54,12 @@ void RemoveTemporary(const wchar_t* path) {
 const int kSharedRetries = 10;
 const DWORD kSharedRetryMilliseconds = 30;
 
+// also names one more error that counts as the holder's: 0 for none.
 template <typename Step>
-DWORD RetryWhileShared(Step step) {
+DWORD RetryWhileShared(Step step, DWORD also = 0) {
   DWORD error = step();
-  for (int retry = 0; retry < kSharedRetries && error == ERROR_SHARING_VIOLATION; ++retry) {
+  for (int retry = 0; retry < kSharedRetries && (error == ERROR_SHARING_VIOLATION || (also != 0 && error == also));
+       ++retry) {
     Sleep(kSharedRetryMilliseconds);
     error = step();
   }
@@ -97,8 +99,8 @@ bool IsReadOnly(const wchar_t* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-DWORD Rename(const wchar_t* from, const wchar_t* to, DWORD flags) {
-  return RetryWhileShared([=] { return MoveFileExW(from, to, flags) ? 0 : GetLastError(); });
+DWORD Rename(const wchar_t* from, const wchar_t* to, DWORD flags, DWORD also = 0) {
+  return RetryWhileShared([=] { return MoveFileExW(from, to, flags) ? 0 : GetLastError(); }, also);
 }
 
 // Renames the finished temporary file over path in one step. A rename
@@ -109,7 +111,11 @@ DWORD RenameOver(const wchar_t* temporary, const wchar_t* path) {
   const DWORD error = Rename(temporary, path, 0);
   if (!IsNameTaken(error)) return error;
   if (IsReadOnly(path)) return ERROR_ACCESS_DENIED;
-  return Rename(temporary, path, MOVEFILE_REPLACE_EXISTING);
+  // A scanner or a sync client holding the old file open without sharing
+  // its deletion refuses the rename over it, on NTFS mostly as access
+  // denied rather than as a sharing violation; with read-only ruled out,
+  // that is the holder's too, and is waited out.
+  return Rename(temporary, path, MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED);
 }
 
 class CopyContent : public TemporaryContent {
@@ -262,10 +268,11 @@ struct FileIdInfo {
 };
 typedef BOOL(WINAPI* FileInformationByHandleEx)(HANDLE, int, LPVOID, DWORD);
 
+}  // namespace
+
 // Opens for nothing but its attributes, sharing everything, so that a file
-// another program holds open can still be identified. The error code when
-// it cannot be opened, else 0.
-DWORD ReadIdentity(const wchar_t* path, files::FileIdentity& identity) {
+// another program holds open can still be identified.
+DWORD ReadFileIdentity(const wchar_t* path, files::FileIdentity& identity) {
   ZeroMemory(&identity, sizeof identity);
   const ScopedHandle file(CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
@@ -288,6 +295,8 @@ DWORD ReadIdentity(const wchar_t* path, files::FileIdentity& identity) {
   return 0;
 }
 
+namespace {
+
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 }  // namespace
@@ -295,8 +304,8 @@ bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == E
 files::Sameness CompareFiles(const wchar_t* first, const wchar_t* second) {
   files::FileIdentity one;
   files::FileIdentity other;
-  const DWORD firstError = ReadIdentity(first, one);
-  const DWORD secondError = ReadIdentity(second, other);
+  const DWORD firstError = ReadFileIdentity(first, one);
+  const DWORD secondError = ReadFileIdentity(second, other);
   // Nothing under a name is no other file.
   if (IsMissing(firstError) || IsMissing(secondError)) return files::FILES_DIFFERENT;
   if (firstError != 0 || secondError != 0) return files::FILES_UNKNOWN;

@@ -50,7 +50,8 @@ enum FolderSweep { SWEEP_FOLDER, FOLDER_SWEPT };
 // one. 0 on success; otherwise the system's error code, with the destination
 // as it was and no temporary file left. A read-only destination is refused,
 // as Windows refuses it. A sharing violation (a scanner that opened the new
-// file) is waited out briefly before it counts.
+// file) is waited out briefly before it counts, and so is a refused rename
+// over a destination that is not read-only (a holder of the old file).
 DWORD ReplaceWith(const wchar_t* destination, TemporaryContent& content, FolderSweep sweep = SWEEP_FOLDER);
 
 // Puts a complete copy of source at destination as ReplaceWith does, the
@@ -74,6 +75,11 @@ bool IsLink(const wchar_t* path);
 // True when another program holds the file open so that it cannot be
 // written: a running program's own executable among them.
 bool IsInUse(const wchar_t* path);
+// The volume and id of the file or folder at path: the 128-bit id where the
+// system gives it (Windows 8 and Server 2012 on), else the 64-bit index. The
+// error code when it cannot be opened, else 0.
+DWORD ReadFileIdentity(const wchar_t* path, files::FileIdentity& identity);
+
 // Whether both paths name one file, by whatever spelling (case, short names,
 // "." and ".." parts, another route to the same folder), by the volume and
 // the file's id: different when either names nothing, unknown when either

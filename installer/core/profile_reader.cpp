@@ -127,7 +127,7 @@ int DigitValue(unsigned char c) {
 }  // namespace
 
 bool ProfileReader::FindValue(const char* section, const char* key, Span& value) const {
-  const CharRule rule = CharRule::CodePage932();
+  const CharRule& rule = rule_;
   const char* sectionBegin = section;
   const char* sectionEnd = section + strlen(section);
   Trim(rule, sectionBegin, sectionEnd);

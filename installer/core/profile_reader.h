@@ -25,12 +25,18 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/char_rule.h"
+
 namespace install {
 
 enum ProfileResult {
   PROFILE_FOUND,
   PROFILE_MISSING,   // no such section or key, or a key without '='
   PROFILE_TOO_LONG,  // found, but the value and its zero do not fit
+  // found, but not in the file's own encoding: bytes that are no characters
+  // there, or a lone surrogate. The reader itself never says so: its callers
+  // decode.
+  PROFILE_NOT_READABLE,
 };
 
 // The integer read looks at no more than this many bytes of a value, as the
@@ -40,8 +46,11 @@ const size_t kProfileIntChars = 29;
 
 class ProfileReader {
  public:
-  // The bytes must outlive the reader; they need no terminating zero.
-  ProfileReader(const char* bytes, size_t size) : bytes_(bytes), size_(size) {}
+  // The bytes must outlive the reader; they need no terminating zero. The
+  // rule says which bytes begin a character of two: code page 932's, or none
+  // for UTF-8 text.
+  ProfileReader(const char* bytes, size_t size, const CharRule& rule = CharRule::CodePage932())
+      : bytes_(bytes), size_(size), rule_(rule) {}
 
   // The value and its zero into value[0..size). A value that does not fit
   // is refused, never cut: the buffer is then left empty, as when missing.
@@ -64,6 +73,7 @@ class ProfileReader {
 
   const char* bytes_;
   size_t size_;
+  CharRule rule_;
 };
 
 }  // namespace install

@@ -60,6 +60,12 @@ const char* FailureLabel(FailureKind kind) {
       return texts::kFailedDescriptionUnreadable;
     case FAILED_TARGET_DEVICE_PATH:
       return texts::kFailedTargetDevicePath;
+    case FAILED_ENTRY_EMPTY:
+      return texts::kFailedEntryEmpty;
+    case FAILED_ENTRY_TOO_MANY_UNITS:
+      return texts::kFailedEntryTooManyUnits;
+    case FAILED_ENTRY_NOT_IN_ENCODING:
+      return texts::kFailedEntryNotInEncoding;
   }
   return "";
 }

@@ -68,6 +68,15 @@ void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSi
   memcpy(caption + length, texts::kCaptionSuffix, sizeof texts::kCaptionSuffix);
 }
 
+void FormCaption(const char16_t* name, char16_t (&caption)[kPathSize]) {
+  memset(caption, 0, sizeof caption);
+  const size_t length = WholeUnits(name, kMaxPathLength - (sizeof texts::kCaptionSuffix - 1));
+  memcpy(caption, name, length * sizeof *caption);
+  // The suffix is ASCII: each byte is its own unit.
+  for (size_t i = 0; texts::kCaptionSuffix[i]; ++i)
+    caption[length + i] = static_cast<char16_t>(texts::kCaptionSuffix[i]);
+}
+
 bool CheckBoxStartsChecked(int32_t count) { return count != 0; }
 
 ScreenPoint CenteredOrigin(const ScreenRect& desktop, const ScreenRect& window) {

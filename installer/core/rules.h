@@ -3,8 +3,8 @@
 // folder chain, the progress step, entry keys and the paths of a shortcut.
 // Paths are UTF-16, as Windows holds them, so that any folder name works
 // whatever the system's code page; a separator is never part of another
-// unit, so the rules walk them unit by unit. The description's own texts
-// (the product name) stay code page 932 bytes. Every path size counts UTF-16
+// unit, so the rules walk them unit by unit. A code page 932 setup.ini's
+// product name stays its bytes, a Unicode one's is UTF-16. Every path size counts UTF-16
 // units, as Windows does without the long-path prefix, and includes the
 // terminating zero.
 #pragma once
@@ -18,8 +18,11 @@ namespace install {
 // Paths: 259 units and the terminating zero.
 const size_t kPathSize = 260;
 const size_t kMaxPathLength = kPathSize - 1;
-// An entry of the description: 31 bytes of code page 932 and the zero, as
-// read; converted, it never takes more units than it had bytes.
+// An entry of the description and its zero: 31 bytes of a code page 932
+// file, which converted never take more units than they had bytes, or 31
+// UTF-16 units of a Unicode one, as GetPrivateProfileStringW fills a buffer
+// whose size its documentation counts in characters (nSize), cutting a
+// longer value to nSize - 1 of them.
 const size_t kEntrySize = 32;
 // An entry's key: three digits and the zero, so at most 999 entries.
 const size_t kEntryKeySize = 4;
@@ -31,6 +34,9 @@ bool EndsWithBackslash(const char16_t* text);
 // too long for both to fit is cut at a character boundary, so that the
 // suffix always shows.
 void FormCaption(const CharRule& rule, const char* name, char (&caption)[kPathSize]);
+// The same for the product name of a Unicode setup.ini, in UTF-16 units, cut
+// between whole characters.
+void FormCaption(const char16_t* name, char16_t (&caption)[kPathSize]);
 
 // A check box starts checked unless its section's count is 0; a disabled box
 // is the one that starts unchecked.

@@ -61,9 +61,30 @@ constexpr char kFailedTargetBlankPart[] = "インストール先に、ピリオ�
 constexpr char kFailedLinkNoFile[] = "リンク先のファイルがないため、ショートカットを作成しませんでした";
 // Its subject is the section and the number that Count names.
 constexpr char kFailedEntryMissing[] = "「setup.ini」にない項目は処理しません";
+// Its subject is the section and the number of an entry written with nothing
+// after its '='.
+constexpr char kFailedEntryEmpty[] = "「setup.ini」で値が空の項目は処理しません";
 // Its subject is the setup.ini that is there, its cause the system's.
 constexpr char kFailedDescriptionUnreadable[] = "「setup.ini」を読み込めませんでした";
 constexpr char kFailedTargetDevicePath[] = "「\\\\?\\」や「\\\\.\\」で始まるインストール先は使用できません";
+
+// A Unicode setup.ini's entry holds up to 31 UTF-16 units, as Windows'
+// profile function fills a buffer of 32 characters; its subject is the
+// section and the number.
+constexpr char kFailedEntryTooManyUnits[] = "UTF-16 で 31 文字を超える項目は読み込めません";
+// Its subject is the section and the number, its cause the encoding's name:
+// bytes that are not UTF-8 after a UTF-8 mark, or a lone surrogate of UTF-16.
+constexpr char kFailedEntryNotInEncoding[] = "「setup.ini」の文字コードで読み込めない部分を含む項目は使用できません";
+
+// setup.ini's encodings, as Windows names them.
+constexpr char kEncodingUtf8[] = "UTF-8";
+constexpr char kEncodingUtf16Le[] = "UTF-16 LE";
+constexpr char kEncodingUtf16Be[] = "UTF-16 BE";
+constexpr char kEncodingCodePage932[] = "シフト JIS (コード ページ 932)";
+
+// setup.log's first line after a silent run that read setup.ini, so that a
+// file taken for code page 932 (a UTF-8 file cut short, with no mark) shows.
+constexpr char kLogReadAs[] = "「setup.ini」を %s として読み込みました。";
 
 // What setup.log says after a silent run in which everything succeeded.
 constexpr char kDoneLog[] = "インストールが完了しました。";
@@ -73,6 +94,10 @@ constexpr char kDoneLog[] = "インストールが完了しました。";
 constexpr char kRefusedCaption[] = "インストール先を使用できません";
 constexpr char kDefaultPathNoForm[] =
     "「setup.ini」の DefaultPath「%s」には使用できない文字が含まれています。インストール先を指定してください。";
+
+// The same for a Unicode setup.ini, whose encoding it names.
+constexpr char kDefaultPathNotInEncoding[] =
+    "「setup.ini」の DefaultPath には %s として読み込めない部分があるため使用できません。インストール先を指定してください。";
 
 // Given as the cause when the system has no words for an error code.
 constexpr char kErrorNumber[] = "エラー コード %d";

@@ -25,6 +25,9 @@ fresh_work guards
 traced() { windows_path "$1" | sed 's/\\/\\\\/g' | tr 'A-Z' 'a-z'; }
 # The UTF-8 text of setup.log without its byte order mark.
 log_text() { tail -c +4 "$1/setup.log" | tr -d '\r'; }
+# What a complete run's setup.log says: the encoding setup.ini was read in,
+# then that it is complete.
+complete_log=$'「setup.ini」を シフト JIS (コード ページ 932) として読み込みました。\nインストールが完了しました。'
 has_bom() { [ "$(head -c 3 "$1/setup.log" | od -An -tx1 | tr -d ' \n')" = efbbbf ]; }
 names_of() { (cd "$1" && ls -A | sort | tr '\n' ' '); }
 
@@ -146,6 +149,20 @@ check "setup.log names the target as a link" grep -q -F \
   "インストール先のフォルダーがリンク（ジャンクションまたはシンボリック リンク）のため使用できません：$(windows_path "$package")\\Morvalen\\" \
   <(log_text "$package")
 check "the package keeps Morvalen.exe" cmp -s "$package/Morvalen.exe" "$original/Morvalen.exe"
+remove_links
+
+# --- Temporary files an interrupted run left -----------------------------------
+# In any target folder, on any disk: ours go, a name that only looks like
+# one stays.
+package=$(fresh_package left-temporaries)
+left="$work/left-temporaries-target"
+rm -rf "$left" && mkdir -p "$left"
+printf 'left by an interrupted run\r\n' >"$left/~mv0F3A"
+printf 'not ours\r\n' >"$left/~mv0F3A.txt"
+silent "$package" /S "/D=$(windows_path "$left")"
+check "a folder with left temporary files as the target: exit code 0" test $? -eq 0
+check "our temporary file an interrupted run left is gone there, the other file kept" \
+  test "$(names_of "$left")" = "Morvalen.exe ~mv0F3A.txt "
 remove_links
 
 # --- A mounted volume as the target, outside the package ----------------------
@@ -307,7 +324,7 @@ check "Morvalen.exe is in the proposed folder" cmp -s "$package/Morvalen/Morvale
 check "with both shortcuts" test -e "$desktop_link" -a -e "$startup_folder/Morvalen.lnk"
 check "and nothing else in the package but the log" \
   test "$(names_of "$package")" = "Morvalen setup.exe setup.ini setup.log "
-check "setup.log says the installation is complete" test "$(log_text "$package")" = "インストールが完了しました。"
+check "setup.log says the installation is complete" test "$(log_text "$package")" = "$complete_log"
 remove_links
 
 package=$(fresh_package silent-folder)
@@ -336,7 +353,7 @@ check "a failed run first: exit code 1" test $? -eq 1
 rm -f "$work/blocker2"
 silent "$package" /S "/D=$(windows_path "$work/blocker2")\\Morvalen"
 check "the same run once it can: exit code 0" test $? -eq 0
-check "its setup.log replaces the failure list" test "$(log_text "$package")" = "インストールが完了しました。"
+check "its setup.log replaces the failure list" test "$(log_text "$package")" = "$complete_log"
 remove_links
 
 # A folder typed with a trailing blank is the one Windows makes without it.
@@ -404,7 +421,7 @@ check "the package's copy moved" test ! -e "$package/Morvalen.exe"
 check "with both shortcuts, to the installed file" \
   test "$(link_target "$desktop_link")" = "$(windows_path "$package/Morvalen")\\Morvalen.exe"
 check "setup.log went to the temporary files" \
-  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールが完了しました。"
+  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "$complete_log"
 check "and nothing into the folder it was started in" test -z "$(ls -A "$system")"
 mountpoint -q "$system" && umount "$system"
 chmod 755 "$system"
@@ -422,7 +439,7 @@ check "from the Windows folder: exit code 0" test $? -eq 0
 check "Morvalen.exe is in the package's proposed folder, from the Windows folder" \
   cmp -s "$package/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
 check "setup.log went to the temporary files, not the Windows folder" \
-  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "インストールが完了しました。" -a ! -e "$windows/setup.log"
+  test "$(tail -c +4 "$temporary/setup.log" 2>/dev/null | tr -d '\r')" = "$complete_log" -a ! -e "$windows/setup.log"
 check "and a temporary-looking file there stays" test -e "$windows/~mv0A0A"
 rm -f "$windows/~mv0A0A" "$temporary/setup.log"
 remove_links
@@ -431,7 +448,7 @@ package=$(fresh_package from-home)
 silent_from "$HOME" "$package" /S '/D=apps\Morvalen'
 check "from the user's home with a relative /D=: exit code 0" test $? -eq 0
 check "Morvalen.exe is in the folder under the home" cmp -s "$HOME/apps/Morvalen/Morvalen.exe" "$original/Morvalen.exe"
-check "setup.log is in the home" test "$(log_text "$HOME")" = "インストールが完了しました。"
+check "setup.log is in the home" test "$(log_text "$HOME")" = "$complete_log"
 rm -rf "$HOME/apps" "$HOME/setup.log"
 remove_links
 

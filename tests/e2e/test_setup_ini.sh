@@ -2,8 +2,8 @@
 # code pages: all
 # setup.ini as other programs leave it, through the real setup.exe /S: held
 # open by a process of the test's own (an editor writing it, a program
-# holding it alone), a Count that names an entry the file lacks in each
-# section, and targets with the \\?\ and \\.\ prefixes. Each run's answer,
+# holding it alone), an old file at the target held while it is replaced, a Count that names an entry the file lacks in each
+# section, or one that is there but empty, and targets with the \\?\ and \\.\ prefixes. Each run's answer,
 # what it made and the line setup.log gives it are checked.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -78,6 +78,23 @@ check "$E2E_CODEPAGE held alone: setup.log names setup.ini with a cause" \
 check "$E2E_CODEPAGE held alone: not as missing" log_lacks "「setup.ini」が現在のフォルダーにも"
 check "$E2E_CODEPAGE held alone: nothing is made" test ! -e "$package/Tool" -a -e "$package/tool.exe"
 
+# --- The old file held open --------------------------------------------------
+# A sync client or a scanner that holds the file being replaced, sharing no
+# deletion, refuses the rename over it for a moment: setup waits it out.
+# The holder lets go a moment after setup's copy appears beside the file.
+for sharing in r rw; do
+  make_package "held-destination-$sharing" "$one" "$one" "$one"
+  mkdir -p "$package/Tool"
+  printf 'MZ old\r\n' >"$package/Tool/tool.exe"
+  rm -f "$package/Tool/tool.exe.held"
+  (cd "$package" && wine "$E2E_HOLDER" 'Tool\tool.exe' r "$sharing" until-copy >/dev/null 2>&1 </dev/null &)
+  check "$E2E_CODEPAGE old file held ($sharing): the holder has it open" wait_for 20 test -e "$package/Tool/tool.exe.held"
+  setup_silently
+  check "$E2E_CODEPAGE old file held ($sharing): setup.exe /S answers 0" test "$answer" -eq 0
+  check "$E2E_CODEPAGE old file held ($sharing): the new file replaced it" installed
+  check "$E2E_CODEPAGE old file held ($sharing): the holder let go only then" wait_for 20 test ! -e "$package/Tool/tool.exe.held"
+done
+
 # --- A missing entry ---------------------------------------------------------
 two='Count=2\r\n1=tool.exe\r\n'
 second_only='Count=2\r\n2=tool.exe\r\n'
@@ -87,6 +104,9 @@ rows=(
   "desktop|$one|$second_only|$one|「setup.ini」にない項目は処理しません：DESKTOP 1"
   "startup|$one|$one|$two|「setup.ini」にない項目は処理しません：STARTUP 2"
   "too long|$one|$too_long|$one|31 バイトを超える項目は読み込めません：DESKTOP 2"
+  "files empty|Count=2\\r\\n1=tool.exe\\r\\n2=\\r\\n|$one|$one|「setup.ini」で値が空の項目は処理しません：FILES 2"
+  "desktop empty|$one|Count=2\\r\\n1=\\r\\n2=tool.exe\\r\\n|$one|「setup.ini」で値が空の項目は処理しません：DESKTOP 1"
+  "startup empty|$one|$one|Count=2\\r\\n1=tool.exe\\r\\n2=\\r\\n|「setup.ini」で値が空の項目は処理しません：STARTUP 2"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r name files desktop startup line <<<"$row"

@@ -205,3 +205,75 @@ for encoding in cp932 utf-16le utf-16be utf-8-mark utf-8; do
     links_aim_at ツール "$(windows_path "$package")\\ソフト\\ツール.exe"
   remove_links ツール
 done
+
+# setup.log names the encoding each of them was read in.
+log_line() {  # log_line ENCODING: the line setup.log gives a file in it
+  case "$1" in
+    cp932) echo "「setup.ini」を シフト JIS (コード ページ 932) として読み込みました。" ;;
+    utf-16le) echo "「setup.ini」を UTF-16 LE として読み込みました。" ;;
+    utf-16be) echo "「setup.ini」を UTF-16 BE として読み込みました。" ;;
+    *) echo "「setup.ini」を UTF-8 として読み込みました。" ;;
+  esac
+}
+log_first_line_is() {  # log_first_line_is PACKAGE LINE
+  local first
+  first=$(tail -c +4 "$1/setup.log" | head -1 | tr -d '\r')
+  [ "$first" = "$2" ] || { echo "   setup.log begins \"$first\""; return 1; }
+}
+for encoding in cp932 utf-16le utf-16be utf-8-mark utf-8; do
+  check "$E2E_CODEPAGE Japanese setup.ini in $encoding: setup.log names the encoding" \
+    log_first_line_is "$work/japanese-$encoding" "$(log_line "$encoding")"
+done
+
+# --- A Unicode setup.ini keeps every character --------------------------------
+# Read as UTF-16 or UTF-8, its names, folder and product name reach Windows
+# with every character the file holds: an accented letter beside Japanese,
+# and the Unicode forms of 〜 − ‖ ¢ £ ¬ (U+301C U+2212 U+2016 U+00A2 U+00A3
+# U+00AC), of which code page 932 holds only Microsoft's own, so that a file
+# made on a Mac names the files that use the same characters on disk. An
+# entry holds 31 UTF-16 units (𠮷 takes two), and one of 32 is refused.
+signs=$'\u301C\u2212\u2016\u00A2\u00A3\u00AC'
+sign_file="Renée$signs.txt"
+fits="$(printf '表%.0s' {1..29})𠮷"
+too_long="$(printf '表%.0s' {1..30})𠮷"
+# Each sign outside code page 932: its bytes there, if any, read back as
+# another character (glibc's and Python's tables write Microsoft's forms for
+# them, and read those forms back).
+outside_932() {
+  python3 -c '
+import sys
+for c in sys.argv[1]:
+    try:
+        back = c.encode("cp932").decode("cp932")
+    except UnicodeError:
+        continue
+    if back == c:
+        sys.exit("%s is in code page 932" % c)' "$1"
+}
+check "$E2E_CODEPAGE the signs are outside code page 932" outside_932 "$signs"
+for encoding in utf-16le utf-16be utf-8-mark utf-8; do
+  package="$work/signs-$encoding"
+  mkdir -p "$package"
+  cp "$E2E_BUILD/installer/setup.exe" "$package/"
+  for file in "$sign_file" "$fits" "$too_long"; do printf 'payload\r\n' >"$package/$file"; done
+  target="$(windows_path "$package")\\inst\\Renée日本$signs"
+  n=$'\r\n'
+  ini="[APP]${n}Name=Renée$signs${n}DefaultPath=$target${n}[FILES]${n}Count=3${n}1=$sign_file${n}2=$fits${n}"
+  ini+="3=$too_long${n}[DESKTOP]${n}Count=1${n}1=$sign_file${n}[STARTUP]${n}Count=1${n}1=$sign_file${n}"
+  printf '%s' "$ini" | in_encoding "$encoding" >"$package/setup.ini"
+  remove_links "Renée$signs"
+  (cd "$package" && wine setup.exe /S >"$work/signs-$encoding.log" 2>&1 </dev/null)
+  check "$E2E_CODEPAGE signs in $encoding: setup.exe /S answers 1, for the entry of 32 units" test $? -eq 1
+  installed="$package/inst/Renée日本$signs"
+  check "$E2E_CODEPAGE signs in $encoding: the folder and the files of up to 31 units are there by their names" \
+    test "$(names_in "$installed")" = "$(printf '%s\n' "$sign_file" "$fits" | LC_ALL=C sort | tr '\n' ' ')"
+  check "$E2E_CODEPAGE signs in $encoding: whole" cmp -s "$installed/$sign_file" <(printf 'payload\r\n')
+  check "$E2E_CODEPAGE signs in $encoding: both shortcuts aim at the file" \
+    links_aim_at "Renée$signs" "$target\\$sign_file"
+  check "$E2E_CODEPAGE signs in $encoding: setup.log names the encoding" \
+    log_first_line_is "$package" "$(log_line "$encoding")"
+  check "$E2E_CODEPAGE signs in $encoding: setup.log refuses the entry of 32 units" \
+    grep -a -q -F "UTF-16 で 31 文字を超える項目は読み込めません：FILES 3" "$package/setup.log"
+  check "$E2E_CODEPAGE signs in $encoding: it stays in the package" test -e "$package/$too_long"
+  remove_links "Renée$signs"
+done

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/char_rule.h"
+#include "common/utf16.h"
 #include "installer/core/profile_encoding.h"
 #include "installer/core/profile_reader.h"
 
@@ -85,9 +86,19 @@ void CheckEncoding(const std::vector<char>& file) {
       Require(units == 0 && form.markSize == 0);
       break;
     case install::PROFILE_UTF16LE:
-    case install::PROFILE_UTF16BE:
+    case install::PROFILE_UTF16BE: {
       Require(form.markSize == 2 && units == (file.size() - 2) / 2);
+      // The reader's UTF-8 text: within three bytes a unit, and the same
+      // text again wherever it holds no lone surrogate.
+      std::vector<char> utf8(3 * units + 1, '#');
+      const size_t written = install::Utf16ProfileAsUtf8(file.data(), file.size(), form, utf8.data());
+      Require(written <= 3 * units && utf8[3 * units] == '#');
+      std::vector<char16_t> back(written + 1);
+      const Utf8Decoded decoded = DecodeUtf8(utf8.data(), written, back.data());
+      if (decoded.wellFormed)
+        Require(decoded.units == units && std::equal(back.begin(), back.begin() + units, text.begin()));
       break;
+    }
     case install::PROFILE_UTF8:
       if (form.markSize == 0) Require(AsUtf8(text.data(), units) == std::string(file.begin(), file.end()));
       break;
@@ -128,6 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case install::PROFILE_FOUND:
       Require(value.size() < bufferSize && wholeResult == install::PROFILE_FOUND && value == whole);
+      break;
+    case install::PROFILE_NOT_READABLE:
+      Require(false);  // only its callers, which decode, say so
       break;
   }
   if (wholeResult == install::PROFILE_FOUND) {

@@ -69,6 +69,29 @@ TEST(Caption, LongNameIsCutAtACharacterSoTheSuffixStays) {
   }
 }
 
+// A Unicode file's name keeps every character, cut at 238 units so that the
+// suffix stays, and never between the two units of a pair.
+TEST(Caption, AUnicodeNameIsCutBetweenWholeCharacters) {
+  const std::u16string suffix = u" - brannick installer";
+  const std::u16string signs = u"Ren\u00E9e\u301C\u2212\u2016\u00A2\u00A3\u00AC";
+  const struct {
+    std::u16string name;
+    std::u16string keptName;
+  } cases[] = {
+      {u"", u""},
+      {signs, signs},
+      {std::u16string(238, u'表'), std::u16string(238, u'表')},
+      {std::u16string(239, u'表'), std::u16string(238, u'表')},
+      {std::u16string(236, u'a') + u"\U00020BB7", std::u16string(236, u'a') + u"\U00020BB7"},
+      {std::u16string(237, u'a') + u"\U00020BB7", std::u16string(237, u'a')},
+  };
+  for (const auto& c : cases) {
+    char16_t caption[kPathSize];
+    install::FormCaption(c.name.c_str(), caption);
+    EXPECT_EQ(std::u16string(caption), c.keptName + suffix) << c.name.size();
+  }
+}
+
 TEST(CheckBox, StartsCheckedUnlessTheCountIsZero) {
   const struct {
     int32_t count;
@@ -780,6 +803,23 @@ TEST(InstallerTexts, AreCodePage932Bytes) {
        "83568387815b8367834a8362836782f08dec90ac82c582ab82dc82b982f182c582b582bd"},
       {"kFailedEntryNoForm", texts::kFailedEntryNoForm,
        "8e67977082c582ab82c882a295b68e9a82f08adc82de8d8096da82cd8f88979d82c582ab82dc82b982f1"},
+      {"kFailedEntryEmpty", texts::kFailedEntryEmpty,
+       "817573657475702e696e69817682c5926c82aa8bf382cc8d8096da82cd8f88979d82b582dc82b982f1"},
+      {"kFailedEntryTooManyUnits", texts::kFailedEntryTooManyUnits,
+       "5554462d31362082c52033312095b68e9a82f092b482a682e98d8096da82cd93c782dd8d9e82df82dc82b982f1"},
+      {"kFailedEntryNotInEncoding", texts::kFailedEntryNotInEncoding,
+       "817573657475702e696e69817682cc95b68e9a8352815b836882c593c782dd8d9e82df82c882a2959495aa82f08adc82de8d8096da"
+       "82cd8e67977082c582ab82dc82b982f1"},
+      {"kEncodingUtf8", texts::kEncodingUtf8, "5554462d38"},
+      {"kEncodingUtf16Le", texts::kEncodingUtf16Le, "5554462d3136204c45"},
+      {"kEncodingUtf16Be", texts::kEncodingUtf16Be, "5554462d3136204245"},
+      {"kEncodingCodePage932", texts::kEncodingCodePage932, "835683748367204a495320288352815b8368208379815b83572039333229"},
+      {"kLogReadAs", texts::kLogReadAs,
+       "817573657475702e696e69817682f02025732082c682b582c493c782dd8d9e82dd82dc82b582bd8142"},
+      {"kDefaultPathNotInEncoding", texts::kDefaultPathNotInEncoding,
+       "817573657475702e696e69817682cc2044656661756c74506174682082c982cd2025732082c682b582c493c782dd8d9e82df82c882a2"
+       "959495aa82aa82a082e982bd82df8e67977082c582ab82dc82b982f181428343839383588367815b838b90e682f08e7792e882b582c4"
+       "82ad82be82b382a28142"},
       {"kRefusedCaption", texts::kRefusedCaption, "8343839383588367815b838b90e682f08e67977082c582ab82dc82b982f1"},
       {"kDefaultPathNoForm", texts::kDefaultPathNoForm,
        "817573657475702e696e69817682cc2044656661756c745061746881752573817682c982cd8e67977082c582ab82c882"

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/utf16.h"
 #include "installer/core/profile_encoding.h"
+#include "installer/core/texts.h"
 
 namespace {
 
@@ -68,5 +70,104 @@ TEST_P(ProfileEncoding, IsReadAsItsMarkOrItsBytesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProfileEncoding, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<EncodingRow>& info) { return info.param.name; });
+
+// A UTF-16 file's text as the UTF-8 the reader walks: every character as
+// itself, a pair as one four-byte sequence, a lone surrogate as 0xFF.
+TEST(Utf16ProfileAsUtf8, WritesEachCharacterOrTheMarkOfOneThatIsNone) {
+  // clang-format off
+  const struct {
+    const char* name;
+    std::string file;
+    std::string utf8;
+  } rows[] = {
+    {"le",                 std::string("\xFF\xFE" "1\0=\0\xC4\x30", 8),        "1=\xE3\x83\x84"},
+    {"be",                 std::string("\xFE\xFF\0" "1\0=\x30\xC4", 8),        "1=\xE3\x83\x84"},
+    {"two_bytes",          std::string("\xFF\xFE\xE9\0", 4),                   "\xC3\xA9"},
+    {"pair",               std::string("\xFF\xFE\x42\xD8\xB7\xDF", 6),         "\xF0\xA0\xAE\xB7"},
+    {"lone_lead",          std::string("\xFF\xFE\x42\xD8" "a\0", 6),           "\xFF" "a"},
+    {"lone_lead_at_end",   std::string("\xFF\xFE" "a\0\x42\xD8", 6),           "a\xFF"},
+    {"lone_trail",         std::string("\xFF\xFE\xB7\xDF\x42\xD8", 6),         "\xFF\xFF"},
+    {"odd_byte_dropped",   std::string("\xFF\xFE" "a\0b", 5),                   "a"},
+    {"zero_kept",          std::string("\xFF\xFE" "a\0\0\0", 6),               std::string("a\0", 2)},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const install::ProfileForm form = install::DetectProfileEncoding(row.file.data(), row.file.size());
+    const size_t units = (row.file.size() - form.markSize) / 2;
+    std::vector<char> out(3 * units + 1, '#');
+    const size_t written = install::Utf16ProfileAsUtf8(row.file.data(), row.file.size(), form, out.data());
+    EXPECT_EQ(std::string(out.data(), written), row.utf8);
+    EXPECT_EQ(out[3 * units], '#');
+  }
+}
+
+// A Unicode file's value in UTF-16 units: 31 and the zero fit an entry, 32
+// do not; a pair counts two and is never cut; bytes that are no UTF-8 (the
+// lone surrogate's mark among them) are not readable, never guessed.
+TEST(DecodeProfileValue, CountsUnitsAndRefusesWhatIsNotUtf8) {
+  const std::string han = "\xE8\xA1\xA8";       // 表, one unit
+  const std::string pair = "\xF0\xA0\xAE\xB7";  // 𠮷, two units
+  std::string units31, units32, pairTo31, pairTo32;
+  for (int i = 0; i < 31; ++i) units31 += han;
+  units32 = units31 + han;
+  for (int i = 0; i < 29; ++i) pairTo31 += han;
+  pairTo32 = pairTo31 + han + pair;
+  pairTo31 += pair;
+  // clang-format off
+  const struct {
+    const char* name;
+    std::string value;
+    install::ProfileResult result;
+    size_t units;  // for PROFILE_FOUND
+  } rows[] = {
+    {"empty",                  "",                     install::PROFILE_FOUND,        0},
+    {"ascii",                  "tool.exe",             install::PROFILE_FOUND,        8},
+    {"31_units",               units31,                install::PROFILE_FOUND,        31},
+    {"32_units",               units32,                install::PROFILE_TOO_LONG,     0},
+    {"pair_ends_at_31",        pairTo31,               install::PROFILE_FOUND,        31},
+    {"pair_ends_at_32",        pairTo32,               install::PROFILE_TOO_LONG,     0},
+    {"stray_continuation",     "a\x83" "b",            install::PROFILE_NOT_READABLE, 0},
+    {"lone_surrogate_mark",    "a\xFF",                install::PROFILE_NOT_READABLE, 0},
+    {"encoded_surrogate",      "\xED\xA0\x80",         install::PROFILE_NOT_READABLE, 0},
+    {"cut_sequence",           "\xE8\xA1",             install::PROFILE_NOT_READABLE, 0},
+    {"too_long_and_unreadable", units32 + "\xFF",      install::PROFILE_NOT_READABLE, 0},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<char16_t> value(33, u'#');
+    EXPECT_EQ(install::DecodeProfileValue(row.value.data(), row.value.size(), value.data(), 32), row.result);
+    EXPECT_EQ(value[32], u'#');
+    if (row.result == install::PROFILE_FOUND) {
+      EXPECT_EQ(Utf16Length(value.data()), row.units);
+    } else {
+      EXPECT_EQ(value[0], u'\0');
+    }
+  }
+}
+
+// The UTF-8 text of a Unicode file is walked without lead bytes: under code
+// page 932's rule the last byte of ツ (0x84) would take the line feed after
+// it, and the next key would be lost.
+TEST(ProfileReadingRule, WalksUtf8WithoutLeadBytes) {
+  const std::string text = "[FILES]\n1=\xE3\x83\x84\n2=b\n";
+  const install::ProfileReader utf8(text.data(), text.size(), install::ProfileReadingRule(install::PROFILE_UTF8));
+  char value[32];
+  EXPECT_EQ(utf8.ReadText("FILES", "1", value, sizeof value), install::PROFILE_FOUND);
+  EXPECT_EQ(std::string(value), "\xE3\x83\x84");
+  EXPECT_EQ(utf8.ReadText("FILES", "2", value, sizeof value), install::PROFILE_FOUND);
+  EXPECT_EQ(std::string(value), "b");
+  const install::ProfileReader cp932(text.data(), text.size(),
+                                     install::ProfileReadingRule(install::PROFILE_CODE_PAGE_932));
+  EXPECT_EQ(cp932.ReadText("FILES", "2", value, sizeof value), install::PROFILE_MISSING);
+}
+
+TEST(ProfileEncodingName, IsWindowsOwn) {
+  EXPECT_STREQ(install::ProfileEncodingName(install::PROFILE_UTF8), "UTF-8");
+  EXPECT_STREQ(install::ProfileEncodingName(install::PROFILE_UTF16LE), "UTF-16 LE");
+  EXPECT_STREQ(install::ProfileEncodingName(install::PROFILE_UTF16BE), "UTF-16 BE");
+  EXPECT_STREQ(install::ProfileEncodingName(install::PROFILE_CODE_PAGE_932), texts::kEncodingCodePage932);
+}
 
 }  // namespace

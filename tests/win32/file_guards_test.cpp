@@ -132,6 +132,40 @@ TEST(ReplaceWith, AScannerThatOpensTheNewFileIsWaitedOut) {
   }
 }
 
+// A scanner or a sync client that holds the old file open, without sharing
+// its deletion, refuses the rename over it (on NTFS often as
+// ERROR_ACCESS_DENIED): the rename is waited out as the flush is. A
+// read-only destination is still refused at once.
+TEST(ReplaceWith, AHolderOfTheOldFileIsWaitedOut) {
+  const struct {
+    const char* name;
+    DWORD sharing;
+  } rows[] = {
+      {"a holder that shares reading only", FILE_SHARE_READ},
+      {"a holder that shares all but deletion", FILE_SHARE_READ | FILE_SHARE_WRITE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    folder.Write("source.exe", "MZ new");
+    folder.Write("tool.exe", "MZ old");
+    const Scanner holder(folder.File(L"tool.exe").c_str(), row.sharing);
+    ASSERT_TRUE(holder.holding());
+    EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File(L"source.exe").c_str(), folder.File(L"tool.exe").c_str()), 0u);
+    EXPECT_EQ(folder.Read("tool.exe"), "MZ new");
+  }
+  TempFolder folder;
+  folder.Write("source.exe", "MZ new");
+  folder.Write("tool.exe", "MZ old");
+  SetFileAttributesW(folder.File(L"tool.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+  const DWORD started = GetTickCount();
+  EXPECT_EQ(winsvc::ReplaceWithCopy(folder.File(L"source.exe").c_str(), folder.File(L"tool.exe").c_str()),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_LT(GetTickCount() - started, 250u) << "a read-only destination is no holder to wait for";
+  SetFileAttributesW(folder.File(L"tool.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(folder.Read("tool.exe"), "MZ old");
+}
+
 // A server that numbers no file, or a volume whose ids collide: where the ids
 // cannot tell, the file is still installed, and its source stays, since the
 // two names might be one file; where they say one file, nothing is touched.
@@ -186,7 +220,7 @@ TEST(WindowsFolder, NoLogIsWrittenAndNothingSweptThere) {
     // One an earlier failing run of this test left in its prefix.
     DeleteFileW((start + L"\\setup.log").c_str());
     ASSERT_TRUE(SetCurrentDirectoryW(start.c_str()));
-    const bool logged = InstallServices::Real().LogSuccess();
+    const bool logged = InstallServices::Real().LogSuccess("");
     SetCurrentDirectoryW(saved);
     EXPECT_TRUE(logged);
     EXPECT_TRUE(winsvc::Exists(temporaryLog.c_str()));

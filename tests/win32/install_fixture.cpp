@@ -62,15 +62,15 @@ void TestServices::ShowRefusal(HWND dialog, const char* text) {
   if (showBoxes) InstallServices::ShowRefusal(dialog, text);
 }
 
-bool TestServices::LogFailures(const char* text, const Utf16Runs& runs) {
+bool TestServices::LogFailures(const char* readAs, const char* text, const Utf16Runs& runs) {
   ++logs;
   Record(text, runs);
-  return InstallServices::LogFailures(text, runs);
+  return InstallServices::LogFailures(readAs, text, runs);
 }
 
-bool TestServices::LogSuccess() {
+bool TestServices::LogSuccess(const char* readAs) {
   ++successLogs;
-  return InstallServices::LogSuccess();
+  return InstallServices::LogSuccess(readAs);
 }
 
 InstallFixture::InstallFixture() {

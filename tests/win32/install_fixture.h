@@ -48,11 +48,11 @@ class TestServices : public InstallServices {
   void ShowCompletion(HWND dialog) override;
   void ShowFailures(HWND dialog, const install::FailureReport& report) override;
   void ShowRefusal(HWND dialog, const char* text) override;
-  bool LogFailures(const char* text, const Utf16Runs& runs) override;
+  bool LogFailures(const char* readAs, const char* text, const Utf16Runs& runs) override;
 
  private:
   void Record(const char* text, const Utf16Runs& runs);
-  bool LogSuccess() override;
+  bool LogSuccess(const char* readAs) override;
 };
 
 // The package folder is the current one, as setup.exe's own is when it

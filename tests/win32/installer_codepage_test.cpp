@@ -330,25 +330,46 @@ bool InEncoding(const std::wstring& text, Encoding encoding, std::string* bytes)
   return false;
 }
 
+bool IsUnicode(Encoding encoding) { return encoding != CP932; }
+
+bool IsAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  return true;
+}
+
+// An entry's limit: 31 bytes of a code page 932 file, 31 UTF-16 units of a
+// Unicode one; a character outside the first plane takes two units, and a
+// pair is never cut.
+struct EntryLimit {
+  std::wstring fits, tooLong;
+  std::string tooLongLabel;
+};
+EntryLimit LimitOf(Encoding encoding) {
+  if (!IsUnicode(encoding))
+    return {std::wstring(15, L'表') + L"x", std::wstring(16, L'表'), texts::kFailedEntryTooLong};
+  return {std::wstring(29, L'表') + L"𠮷", std::wstring(30, L'表') + L"𠮷", texts::kFailedEntryTooManyUnits};
+}
+
 // Each encoding of the package of Japanese names installs them under those
 // names, with its product name in the caption and its folder in the field,
-// whatever the system's code page. An entry's limit is 31 bytes of its code
-// page 932 form, however many bytes or units it takes in the file.
+// whatever the system's code page; an entry of the limit's length installs
+// and one a unit or byte longer is refused.
 TEST_F(CodePageInstallTest, EveryEncodingOfAJapaneseDescriptionInstalls) {
-  const std::wstring fits = std::wstring(15, L'表') + L"x";  // 31 bytes in 932, 46 in UTF-8
-  const std::wstring tooLong(16, L'表');                     // 32 bytes in 932, 16 units in UTF-16
-  const std::wstring ini =
-      L"[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=5\r\n1=ツール.exe\r\n"
-      L"2=説明書.txt\r\n3=ﾒﾓ.txt\r\n4=" +
-      fits + L"\r\n5=" + tooLong +
-      L"\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n";
-  const std::vector<std::wstring> names = {L"ツール.exe", L"説明書.txt", L"ﾒﾓ.txt", fits};
   for (const auto& e : kEncodings) {
     SCOPED_TRACE(e.name);
+    const EntryLimit limit = LimitOf(e.encoding);
+    const std::wstring ini =
+        L"[APP]\r\nName=ツール\r\nDefaultPath=.\\ソフト\r\n[FILES]\r\nCount=5\r\n1=ツール.exe\r\n"
+        L"2=説明書.txt\r\n3=ﾒﾓ.txt\r\n4=" +
+        limit.fits + L"\r\n5=" + limit.tooLong +
+        L"\r\n[DESKTOP]\r\nCount=1\r\n1=ツール.exe\r\n[STARTUP]\r\nCount=1\r\n1=ツール.exe\r\n";
+    const std::vector<std::wstring> names = {L"ツール.exe", L"説明書.txt", L"ﾒﾓ.txt", limit.fits};
     std::string bytes;
     ASSERT_TRUE(InEncoding(ini, e.encoding, &bytes));
     Describe(bytes);
     for (const std::wstring& name : names) WriteWide(Wide("package") + L"\\" + name, "payload");
+    WriteWide(Wide("package") + L"\\" + limit.tooLong, "payload");
     services.failures.clear();
     HWND dialog = OpenDialog();
     wchar_t caption[256] = {};
@@ -356,7 +377,7 @@ TEST_F(CodePageInstallTest, EveryEncodingOfAJapaneseDescriptionInstalls) {
     EXPECT_EQ(std::wstring(caption), L"ツール - brannick installer");
     EXPECT_EQ(FieldText(), L".\\ソフト");
     EXPECT_FALSE(RunInstall(dialog, services));
-    EXPECT_NE(services.failures.find(std::string("\r\n") + texts::kFailedEntryTooLong + "：FILES 5"), std::string::npos)
+    EXPECT_NE(services.failures.find("\r\n" + limit.tooLongLabel + "：FILES 5"), std::string::npos)
         << services.failures;
     const std::wstring installed = Wide("package") + L"\\ソフト";
     std::vector<std::wstring> expected = names;
@@ -367,42 +388,109 @@ TEST_F(CodePageInstallTest, EveryEncodingOfAJapaneseDescriptionInstalls) {
     EXPECT_EQ(LinkTarget(services.startup + L"\\ツール.lnk"), installed + L"\\ツール.exe");
     DeleteFileW((Wide("desktop") + L"\\ツール.lnk").c_str());
     DeleteFileW((services.startup + L"\\ツール.lnk").c_str());
+    DeleteFileW((Wide("package") + L"\\" + limit.tooLong).c_str());
     RemoveTree(installed);
   }
 }
 
-// A character code page 932 has no form for refuses its entry, named by its
-// line, in every encoding that can hold it; the other entries install.
-TEST_F(CodePageInstallTest, AnEntryCodePage932CannotHoldIsRefused) {
-  const std::wstring ini =
-      L"[FILES]\r\nCount=2\r\n1=Ren\u00E9e.txt\r\n2=ツール.exe\r\n[DESKTOP]\r\nCount=1\r\n1=C:\u00A5x.exe\r\n";
+// A Unicode setup.ini keeps every character it holds, from the file to
+// Windows: those code page 932 has no form for (an accented letter), and the
+// Unicode forms of 〜 − ‖ ¢ £ ¬, of which code page 932 holds only
+// Microsoft's own, so that a file made on a Mac or by a JIS-mapped tool names
+// the files on disk that use the same characters. The product name, the
+// folder, the files and both shortcuts.
+TEST_F(CodePageInstallTest, AUnicodeDescriptionKeepsEveryCharacter) {
+  const std::wstring signs = L"\u301C\u2212\u2016\u00A2\u00A3\u00AC";
+  const std::wstring file = L"Ren\u00E9e" + signs + L".txt";
+  const std::wstring tool = L"ツール" + signs + L".exe";
   int run = 0;
   for (const auto& e : kEncodings) {
-    std::string bytes;
-    if (!InEncoding(ini, e.encoding, &bytes)) continue;
+    if (!IsUnicode(e.encoding)) continue;
     SCOPED_TRACE(e.name);
+    const std::wstring target = Wide("inst" + std::to_string(run++)) + L"\\Ren\u00E9e日本" + signs;
+    const std::wstring ini = L"[APP]\r\nName=Ren\u00E9e" + signs + L"\r\nDefaultPath=" + target +
+                             L"\r\n[FILES]\r\nCount=2\r\n1=" + file + L"\r\n2=" + tool +
+                             L"\r\n[DESKTOP]\r\nCount=1\r\n1=" + tool + L"\r\n[STARTUP]\r\nCount=1\r\n1=" + tool +
+                             L"\r\n";
+    std::string bytes;
+    ASSERT_TRUE(InEncoding(ini, e.encoding, &bytes));
     Describe(bytes);
-    WriteWide(Wide("package") + L"\\Ren\u00E9e.txt", "payload");
+    WriteWide(Wide("package") + L"\\" + file, "payload");
+    WriteWide(Wide("package") + L"\\" + tool, "MZ tool");
+    services.failures.clear();
+    HWND dialog = OpenDialog();
+    wchar_t caption[256] = {};
+    GetWindowTextW(dialog, caption, 256);
+    EXPECT_EQ(std::wstring(caption), L"Ren\u00E9e" + signs + L" - brannick installer");
+    EXPECT_EQ(FieldText(), target);
+    EXPECT_TRUE(services.refusals.empty());
+    EXPECT_TRUE(RunInstall(dialog, services)) << services.failures;
+    std::vector<std::wstring> expected = {file, tool};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(target), expected);
+    EXPECT_FALSE(Exists(Wide("package") + L"\\" + file)) << "moved, not copied";
+    const std::wstring link = L"ツール" + signs + L".lnk";
+    EXPECT_EQ(LinkTarget(Wide("desktop") + L"\\" + link), target + L"\\" + tool);
+    EXPECT_EQ(LinkTarget(services.startup + L"\\" + link), target + L"\\" + tool);
+    DeleteFileW((Wide("desktop") + L"\\" + link).c_str());
+    DeleteFileW((services.startup + L"\\" + link).c_str());
+  }
+  EXPECT_EQ(run, 4);
+}
+
+// A line that cannot be read in its file's own encoding is refused with the
+// encoding named: a lone surrogate in UTF-16, bytes that are not UTF-8 after
+// a UTF-8 mark. The other entries install; the proposed folder is refused.
+TEST_F(CodePageInstallTest, ALineNotInItsEncodingIsRefusedWithTheEncodingNamed) {
+  // In a UTF-8 file the hole is a private-use character whose bytes are
+  // then replaced: the system's encoder would not write what is not UTF-8.
+  const std::string privateUse = "\xEE\x80\x80";
+  const struct {
+    const char* name;
+    Encoding encoding;
+    const char* encodingName;
+    std::string unreadable;  // the UTF-8 file's bytes in the hole
+  } rows[] = {
+      {"UTF-16 LE, a lone lead surrogate", UTF16LE_MARK, texts::kEncodingUtf16Le, ""},
+      {"UTF-16 BE, a lone lead surrogate", UTF16BE_MARK, texts::kEncodingUtf16Be, ""},
+      {"UTF-8 with its mark, a byte that begins nothing", UTF8_MARK, texts::kEncodingUtf8, "\x83"},
+      {"UTF-8 with its mark, an encoded surrogate", UTF8_MARK, texts::kEncodingUtf8, "\xED\xA0\x80"},
+  };
+  int run = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::wstring target = Wide("target" + std::to_string(run++));
+    const std::wstring hole(1, row.unreadable.empty() ? static_cast<wchar_t>(0xD800) : L'\uE000');
+    const std::wstring ini = L"[APP]\r\nDefaultPath=" + target + hole + L"x\r\n[FILES]\r\nCount=2\r\n1=a" + hole +
+                             L".txt\r\n2=ツール.exe\r\n[DESKTOP]\r\nCount=1\r\n1=" + hole + L"\r\n";
+    std::string bytes;
+    ASSERT_TRUE(InEncoding(ini, row.encoding, &bytes));
+    for (size_t at; !row.unreadable.empty() && (at = bytes.find(privateUse)) != std::string::npos;)
+      bytes.replace(at, privateUse.size(), row.unreadable);
+    Describe(bytes);
     WriteWide(Wide("package") + L"\\ツール.exe", "payload");
     services.failures.clear();
     HWND dialog = OpenDialog();
-    const std::wstring target = Wide("target" + std::to_string(run++));
+    char refusal[1024];
+    FormatText(refusal, sizeof refusal, texts::kDefaultPathNotInEncoding, {Arg(row.encodingName)});
+    EXPECT_EQ(services.refusals, std::vector<std::string>{refusal});
+    EXPECT_EQ(FieldText(), L"");
     SetFieldText(target);
     EXPECT_FALSE(RunInstall(dialog, services));
     for (const char* subject : {"FILES 1", "DESKTOP 1"})
-      EXPECT_NE(services.failures.find(std::string("\r\n") + texts::kFailedEntryNoForm + "：" + subject),
+      EXPECT_NE(services.failures.find(std::string("\r\n") + texts::kFailedEntryNotInEncoding + "：" + subject + "（" +
+                                       row.encodingName + "）"),
                 std::string::npos)
           << services.failures;
     EXPECT_EQ(FolderNames(target), std::vector<std::wstring>{L"ツール.exe"});
-    EXPECT_TRUE(Exists(Wide("package") + L"\\Ren\u00E9e.txt")) << "the file stays where it was";
     EXPECT_TRUE(FolderNames(Wide("desktop")).empty());
   }
-  EXPECT_EQ(run, 4) << "every encoding but code page 932 holds the names";
 }
 
 // Every row of the reader's table whose file is code page 932 text, saved in
-// each other encoding, reads as its bytes did.
-TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirCodePage932Bytes) {
+// each other encoding, reads as the same text; a code page 932 file keeps its
+// byte limits, which a Unicode one counts in units.
+TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirText) {
   TempFolder folder;
   const std::wstring path = Decode(folder.File("setup.ini"), CP_ACP);
   for (const ProfileTextRow& row : kProfileTextRows) {
@@ -415,18 +503,35 @@ TEST(DescriptionEncodings, ReadTheProfileRowsAsTheirCodePage932Bytes) {
     std::string back;
     // A duplicated code comes back as its other form: not this row's bytes.
     if (!Encode(text + L"x", 932, &back) || back != file + "x") continue;
+    // A Unicode file's names are matched as its text, and the installer asks
+    // for ASCII names only.
+    const bool asciiNames = IsAscii(row.section) && IsAscii(row.key);
     for (const auto& e : kEncodings) {
+      if (IsUnicode(e.encoding) && !asciiNames) continue;
       SCOPED_TRACE(std::string(row.name) + ", " + e.name);
       std::string bytes;
       ASSERT_TRUE(InEncoding(text, e.encoding, &bytes));
       WriteWide(path, bytes);
       const DescriptionFile description(reinterpret_cast<const char16_t*>(path.c_str()));
       ASSERT_TRUE(description.IsRead());
-      std::string value(row.size + 1, '#');
-      EXPECT_EQ(description.ReadText(row.section, row.key, &value[0], row.size), row.result);
-      EXPECT_EQ(value[row.size], '#');
-      if (row.result == install::PROFILE_FOUND) {
-        EXPECT_EQ(std::string(value.c_str()), row.value);
+      if (!IsUnicode(e.encoding)) {
+        std::string value(row.size + 1, '#');
+        EXPECT_EQ(description.ReadText(row.section, row.key, &value[0], row.size), row.result);
+        EXPECT_EQ(value[row.size], '#');
+        if (row.result == install::PROFILE_FOUND) {
+          EXPECT_EQ(std::string(value.c_str()), row.value);
+        }
+      }
+      ScopedBuffer<char16_t, install::kPathSize> value;
+      const install::ProfileResult read = description.ReadWholeWide(row.section, row.key, value);
+      if (row.result == install::PROFILE_MISSING) {
+        EXPECT_EQ(read, install::PROFILE_MISSING);
+        EXPECT_EQ(value.Get()[0], u'\0');
+      } else {
+        EXPECT_EQ(read, install::PROFILE_FOUND);
+        if (row.result == install::PROFILE_FOUND) {
+          EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(value.Get())), Decode(row.value, 932));
+        }
       }
     }
   }

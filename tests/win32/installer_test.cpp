@@ -649,6 +649,42 @@ TEST_F(GuardedMoveTest, NothingIsMovedWrittenOrDeletedThroughALinkInThePackage) 
   }
 }
 
+// Where the ids cannot tell a folder from the package's (a server that
+// numbers no file), the target is taken as inside it, the stricter rule: a
+// link at the target or at a destination is refused, never followed.
+TEST_F(GuardedMoveTest, IdsThatCannotTellTakeTheTargetAsInsideThePackage) {
+  if (!CanMakeLinks()) GTEST_SKIP() << "this system lets the test make no link";
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string expectLine;
+  } rows[] = {
+      {"the target a link", [&] { ASSERT_TRUE(MakeLink(target, outside, true)); },
+       std::string(texts::kFailedTargetIsLink) + "：" + target + "\\"},
+      {"a destination a link",
+       [&] {
+         CreateDirectoryA(target.c_str(), NULL);
+         ASSERT_TRUE(MakeLink(target + "\\tool.exe", outside, true));
+       },
+       std::string(texts::kFailedFileInLink) + "：tool.exe"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRowServices();
+    services.compareFiles = [](const char16_t*, const char16_t*) { return files::FILES_UNKNOWN; };
+    Describe("[APP]\r\nName=Tool\r\nDefaultPath=" + target + "\r\n[FILES]\r\nCount=1\r\n1=tool.exe\r\n");
+    Package("tool.exe", "MZ tool");
+    row.arrange();
+    EXPECT_EQ(RunSetupAndPress(services, IDOK), 1);
+    EXPECT_TRUE(HasLine(row.expectLine)) << row.expectLine << "\nin\n" << services.failures;
+    EXPECT_TRUE(SortedNames(outside).empty()) << "nothing reached the link's far side";
+    EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
+    RemoveTree(target);
+    RemoveTree(outside);
+    CreateDirectoryA(outside.c_str(), NULL);
+  }
+}
+
 // The folders on an entry's way are asked once for the entries of one
 // folder; each entry's own file is still asked, in the package and at the
 // destination.
@@ -892,6 +928,14 @@ struct WindowWatch {
 int WindowWatch::created = 0;
 HWND WindowWatch::messageRoot = NULL;
 
+// setup.log's first line after a run that read setup.ini in the encoding.
+std::string ReadAsLine(const char* encoding) {
+  char line[InstallServices::kReadAsSize];
+  FormatText(line, sizeof line, texts::kLogReadAs, {Arg(encoding)});
+  return std::string(line) + "\r\n";
+}
+const std::string kReadAs932 = ReadAsLine(texts::kEncodingCodePage932);
+
 // setup.log's text as the box would show it, in code page 932; "no log"
 // without the file, "no byte order mark" for one that does not begin so.
 std::string LogText(const std::string& path) {
@@ -933,7 +977,7 @@ TEST_F(SilentSetupTest, SlashSInstallsAsTheButtonWouldWithNoWindow) {
   EXPECT_FALSE(folder.Exists("startup\\tool.lnk"));
   EXPECT_EQ(PackageNames(), (std::vector<std::string>{"setup.exe", "setup.ini", "setup.log"}));
   EXPECT_EQ(services.successLogs, 1);
-  EXPECT_EQ(LogText(folder.File("package\\setup.log")), std::string(texts::kDoneLog) + "\r\n");
+  EXPECT_EQ(LogText(folder.File("package\\setup.log")), kReadAs932 + texts::kDoneLog + "\r\n");
 }
 
 TEST_F(SilentSetupTest, SlashDNamesTheFolderToTheEndOfTheLine) {
@@ -1066,7 +1110,7 @@ TEST_F(SilentSetupTest, BytesThatAreNoCharactersAreRefused) {
   EXPECT_EQ(Run(L"/S"), kSilentIncomplete);
   // The bytes that are no characters read as the system's stand-in.
   const std::string named = std::string(refusal).substr(0, std::string(refusal).find(target) + target.size());
-  EXPECT_EQ(LogText(package + "\\setup.log").find(named), 0u) << LogText(package + "\\setup.log");
+  EXPECT_EQ(LogText(package + "\\setup.log").find(kReadAs932 + named), 0u) << LogText(package + "\\setup.log");
   HWND dialog = OpenDialog();
   EXPECT_EQ(services.refusals, std::vector<std::string>{refusal});
   EXPECT_EQ(WindowText(Item(IDC_INSTALL_PATH)), "");
@@ -1078,8 +1122,9 @@ TEST_F(SilentSetupTest, BytesThatAreNoCharactersAreRefused) {
 // An entry that Count names but the file lacks is reported by its section
 // and number, in its own words, and nothing is made for it: read as the
 // empty name it would move nothing and write a ".lnk" aimed at the folder.
-// An entry that is there but too long has words of its own.
-TEST_F(SilentSetupTest, AMissingEntryIsReportedAndMakesNothing) {
+// An entry that is there but empty is reported the same way in words of its
+// own, and one too long in others.
+TEST_F(SilentSetupTest, AMissingOrEmptyEntryIsReportedAndMakesNothing) {
   const std::string tooLong(32, 'e');
   const struct {
     const char* name;
@@ -1094,6 +1139,12 @@ TEST_F(SilentSetupTest, AMissingEntryIsReportedAndMakesNothing) {
        std::string(texts::kFailedEntryMissing) + "：STARTUP 2"},
       {"a key without a value", "Count=2\r\n1=tool.exe\r\n2\r\n", "Count=1\r\n1=tool.exe\r\n",
        "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryMissing) + "：FILES 2"},
+      {"files, empty", "Count=2\r\n1=tool.exe\r\n2=\r\n", "Count=1\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       std::string(texts::kFailedEntryEmpty) + "：FILES 2"},
+      {"desktop, empty", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n1=\r\n2=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       std::string(texts::kFailedEntryEmpty) + "：DESKTOP 1"},
+      {"startup, blanks and quotes alone", "Count=1\r\n1=tool.exe\r\n", "Count=1\r\n1=tool.exe\r\n",
+       "Count=2\r\n1=tool.exe\r\n2= \"\" \r\n", std::string(texts::kFailedEntryEmpty) + "：STARTUP 2"},
       {"too long, not missing", "Count=1\r\n1=tool.exe\r\n", "Count=2\r\n1=tool.exe\r\n2=" + tooLong + "\r\n",
        "Count=1\r\n1=tool.exe\r\n", std::string(texts::kFailedEntryTooLong) + "：DESKTOP 2"},
   };
@@ -1194,7 +1245,7 @@ TEST_F(SilentSetupTest, AFailedRunListsItsFailuresInSetupLog) {
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, log.c_str() + 3, -1, wide, 4096);
     char bytes[4096] = {};
     WideCharToMultiByte(932, 0, wide, -1, bytes, sizeof bytes, NULL, NULL);
-    EXPECT_EQ(std::string(bytes), services.failures + "\r\n");
+    EXPECT_EQ(std::string(bytes), kReadAs932 + services.failures + "\r\n");
     EXPECT_EQ(services.failures.find(texts::kFailedHeading), 0u);
 
     // Nothing else beside it: the package holds what it held.
@@ -1320,7 +1371,7 @@ TEST_F(SilentSetupTest, ThePackageBesideSetupExeServesAnyCurrentFolder) {
       EXPECT_EQ(ReadWholeFile(home + "\\apps\\own.txt"), "own");
       EXPECT_EQ(folder.Read("package\\tool.exe"), "MZ tool");
     }
-    EXPECT_EQ(LogText(row.current + "\\setup.log"), std::string(texts::kDoneLog) + "\r\n");
+    EXPECT_EQ(LogText(row.current + "\\setup.log"), kReadAs932 + texts::kDoneLog + "\r\n");
     EXPECT_FALSE(folder.Exists("package\\setup.log")) << "the log stays where setup.exe was run";
 
     SetCurrentDirectoryA(package.c_str());
@@ -1474,10 +1525,10 @@ TEST_F(SilentSetupTest, TheLogTellsTheLastRunWhereItCanBeWritten) {
   const bool hadTemp = GetEnvironmentVariableA("TEMP", savedTemp, MAX_PATH) > 0;
   SetEnvironmentVariableA("TMP", temporary.c_str());
   SetEnvironmentVariableA("TEMP", temporary.c_str());
-  const std::string failed = std::string(texts::kFailedHeading) + "\r\n\r\n" + texts::kFailedFileNotMoved +
+  const std::string failed = kReadAs932 + texts::kFailedHeading + "\r\n\r\n" + texts::kFailedFileNotMoved +
                              "：tool.exe" + Cause(ERROR_FILE_NOT_FOUND) + "\r\n" + texts::kFailedLinkNoFile +
                              "：tool.exe\r\n";
-  const std::string done = std::string(texts::kDoneLog) + "\r\n";
+  const std::string done = kReadAs932 + texts::kDoneLog + "\r\n";
   const struct {
     const char* name;
     bool toolInPackage;
@@ -1694,8 +1745,27 @@ TEST(ReplaceWith, TheCopyIsMadeBesideTheOldFileNeverOverIt) {
 
 // The copy takes the source's attributes; a read-only one still reaches the
 // disk before the rename.
+// True when a read-only file opens for writing: Wine run as root, whose
+// opens the file system's permissions do not stop.
+bool ReadOnlyOpensForWriting(const TempFolder& folder) {
+  folder.Write("probe", "x");
+  SetFileAttributesA(folder.File("probe").c_str(), FILE_ATTRIBUTE_READONLY);
+  const HANDLE file = CreateFileA(folder.File("probe").c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  const bool opened = file != INVALID_HANDLE_VALUE;
+  if (opened) CloseHandle(file);
+  SetFileAttributesA(folder.File("probe").c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(folder.File("probe").c_str());
+  return opened;
+}
+
+// The copy of a read-only source is read-only too, which refuses the write
+// access the flush needs: the attribute is set aside for the flush alone.
+// Where the system opens such a file for writing anyway, the test would pass
+// with the flush refused, and says so rather than passing.
 TEST(ReplaceWith, AReadOnlySourceIsCopiedWhole) {
   TempFolder folder;
+  if (ReadOnlyOpensForWriting(folder))
+    GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root): run as an ordinary user";
   folder.Write("source.exe", "MZ new");
   SetFileAttributesA(folder.File("source.exe").c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(winsvc::ReplaceWithCopy(W(folder.File("source.exe")).c_str(), W(folder.File("tool.exe")).c_str()), 0u);
