@@ -162,7 +162,7 @@ printf 'not ours\r\n' >"$left/~mv0F3A.txt"
 silent "$package" /S "/D=$(windows_path "$left")"
 check "a folder with left temporary files as the target: exit code 0" test $? -eq 0
 check "our temporary file an interrupted run left is gone there, the other file kept" \
-  test "$(names_of "$left")" = "Morvalen.exe ~mv0F3A.txt "
+  test "$(names_of "$left")" = "$listed ~mv0F3A.txt "
 remove_links
 
 # --- A mounted volume as the target, outside the package ----------------------
