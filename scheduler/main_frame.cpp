@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(WM_ABOUTDLG_OPENED, OnAboutDlgOpened)
   ON_COMMAND(ID_SUPPORT_PAGE, OnSupportPage)
   ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
+  ON_MESSAGE(winsvc::kDpiChangedMessage, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
@@ -109,8 +110,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   m_nid.uID = kTrayIconId;
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   m_nid.uCallbackMessage = WM_TRAYNOTIFY;
-  m_iconWatchOn.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDR_MAINFRAME));
-  m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF));
+  LoadTrayIcons(winsvc::WindowDpi(m_hWnd));
   ShowIcon(IDR_MAINFRAME);
   WriteFixedTip(AfxGetAppName());
   winsvc::LetTaskbarCreatedThrough(m_hWnd, m_taskbarCreated);
@@ -242,6 +242,23 @@ LRESULT CMainFrame::OnSettingChange(WPARAM, LPARAM lParam) {
   const wchar_t* area = reinterpret_cast<const wchar_t*>(lParam);
   if (area != nullptr && ::lstrcmpiW(area, L"Policy") == 0) RefreshPolicy();
   return 0;
+}
+
+LRESULT CMainFrame::OnDpiChanged(WPARAM wParam, LPARAM) {
+  // The hidden frame stands on the taskbar's monitor, and Windows tells a
+  // per-monitor aware top-level window when that monitor's scale changes
+  // (learn.microsoft.com, "WM_DPICHANGED message"): the tray shows the
+  // small-icon size of the new scale.
+  LoadTrayIcons(LOWORD(wParam));
+  ModifyTray();
+  return 0;
+}
+
+void CMainFrame::LoadTrayIcons(UINT dpi) {
+  const bool off = m_nid.hIcon != nullptr && m_nid.hIcon == m_iconWatchOff.Get();
+  m_iconWatchOn.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDR_MAINFRAME, dpi));
+  m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF, dpi));
+  if (m_nid.hIcon != nullptr) ShowIcon(off ? IDI_WATCH_OFF : IDR_MAINFRAME);
 }
 
 bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }

@@ -57,6 +57,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void OnSupportPage();
   // Group Policy's broadcast after it applied a policy.
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+  // A new scale on the frame's monitor: the tray icons at its size.
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The settings file beside the running executable, formed once at
@@ -82,6 +84,9 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void StartTimer();
   void WriteFixedTip(const char* text);
   void ShowIcon(UINT iconId);
+  // Both icons at the tray's size for dpi; the one shown is replaced by its
+  // new image.
+  void LoadTrayIcons(UINT dpi);
   // Always sent: the shell has no icon of ours, or may have none.
   void AddTrayIcon();
   // Hands the record to the shell unless it is the one the shell last took;
