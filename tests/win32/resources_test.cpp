@@ -298,9 +298,11 @@ std::vector<IconEntry> IconGroup(UINT id) {
 }
 
 // The 16-colour images the program has always had, then sharp 32-bit ones
-// for the tray and the dialogs at 125 to 200 % scaling.
+// with an alpha channel for the tray and the dialogs at 100 to 200 %
+// scaling.
 TEST(Icons, EachHoldsItsSixteenColourImagesAndTrueColourOnesForHigherScales) {
-  const std::vector<IconEntry> expected = {{32, 4, 0}, {16, 4, 0}, {48, 32, 0}, {24, 32, 0}, {20, 32, 0}};
+  const std::vector<IconEntry> expected = {{32, 4, 0},  {16, 4, 0},  {48, 32, 0}, {32, 32, 0},
+                                           {24, 32, 0}, {20, 32, 0}, {16, 32, 0}};
   std::vector<std::vector<BYTE>> firstImages;
   for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
     SCOPED_TRACE(id);
