@@ -233,9 +233,10 @@ class Misfits {
 
   void Expect(HWND control, const std::wstring& text, SIZE needed, SIZE room) {
     if (needed.cx <= room.cx && needed.cy <= room.cy) return;
-    found_.push_back(window_ + std::string(": control ") + std::to_string(GetDlgCtrlID(control)) + " \"" +
-                     Narrow(text) + "\" needs " + std::to_string(needed.cx) + "x" + std::to_string(needed.cy) +
-                     " px, has " + std::to_string(room.cx) + "x" + std::to_string(room.cy));
+    const bool caption = (GetWindowLongW(control, GWL_STYLE) & WS_CHILD) == 0;
+    const std::string what = caption ? "caption" : "control " + std::to_string(GetDlgCtrlID(control));
+    found_.push_back(window_ + ": " + what + " \"" + Narrow(text) + "\" needs " + std::to_string(needed.cx) + "x" +
+                     std::to_string(needed.cy) + " px, has " + std::to_string(room.cx) + "x" + std::to_string(room.cy));
   }
 
   std::string window_;
@@ -290,7 +291,8 @@ class SchedulerTexts : public testing::Test {
 
 TEST_F(SchedulerTexts, TheScheduleDialogShowsEveryTextAndBothDigitsWhole) {
   TestSettingDlg dialog(ini);
-  LookAndClose(dialog, [](HWND hwnd) { ExpectWhole(MisfitsOfDialog(hwnd, "schedule dialog")); }, kClickCancel);
+  LookAndClose(
+      dialog, [](HWND hwnd) { ExpectWhole(MisfitsOfDialog(hwnd, "schedule dialog")); }, kClickCancel);
 }
 
 TEST_F(SchedulerTexts, TheManagedFormShowsItsNoticeWhole) {
@@ -313,7 +315,8 @@ TEST_F(SchedulerTexts, TheManagedFormShowsItsNoticeWhole) {
 
 TEST(VersionBoxTexts, AreWhole) {
   CAboutDlg dialog;
-  LookAndClose(dialog, [](HWND hwnd) { ExpectWhole(MisfitsOfDialog(hwnd, "version box")); }, kClickOk);
+  LookAndClose(
+      dialog, [](HWND hwnd) { ExpectWhole(MisfitsOfDialog(hwnd, "version box")); }, kClickOk);
 }
 
 // A message box sizes itself to its text, and may wrap a long line: the
@@ -327,9 +330,7 @@ std::vector<std::string> MisfitsOfBox(const char* text, const char* caption, UIN
     misfits.Children(box.hwnd);
     found = misfits.found();
   }));
-  script.Run([&] {
-    return MessageBoxW(nullptr, winsvc::WideText(text), winsvc::WideText(caption), flags);
-  });
+  script.Run([&] { return MessageBoxW(nullptr, winsvc::WideText(text), winsvc::WideText(caption), flags); });
   return found;
 }
 
@@ -353,13 +354,14 @@ TEST(MessageBoxTexts, AreWhole) {
 class SetupTexts : public InstallFixture {};
 
 TEST_F(SetupTexts, TheDialogAndEveryStatusOfTheRunAreWhole) {
-  Describe("[APP]\r\nName=Morvalen\r\nDefaultPath=C:\\Morvalen\r\n[DESKTOP]\r\nCount=1\r\n1=Morvalen.exe\r\n"
-           "[STARTUP]\r\nCount=1\r\n1=Morvalen.exe\r\n");
+  Describe(
+      "[APP]\r\nName=Morvalen\r\nDefaultPath=C:\\Morvalen\r\n[DESKTOP]\r\nCount=1\r\n1=Morvalen.exe\r\n"
+      "[STARTUP]\r\nCount=1\r\n1=Morvalen.exe\r\n");
   const HWND dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
   ExpectWhole(MisfitsOfDialog(dialog, "setup dialog"));
-  for (const char* status : {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusFiles,
-                             texts::kStatusDesktop, texts::kStatusStartup}) {
+  for (const char* status : {texts::kStatusPreparing, texts::kStatusFolders, texts::kStatusFiles, texts::kStatusDesktop,
+                             texts::kStatusStartup}) {
     SetWindowTextW(Item(IDC_STATUS), winsvc::WideText(status));
     Misfits misfits("setup's status line", false);
     misfits.Static(Item(IDC_STATUS));
