@@ -65,6 +65,7 @@ CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
       m_failedExitFlags(0),
       m_failedExitError(0),
       m_taskbarCreated(winsvc::TaskbarCreatedMessage()),
+      m_iconDpi(0),
       m_modalDepth(0),
       m_exitPending(false) {
   memset(&m_nid, 0, sizeof m_nid);
@@ -241,6 +242,10 @@ LRESULT CMainFrame::OnSettingChange(WPARAM, LPARAM lParam) {
   // frame's window is Unicode, so the text comes in UTF-16.
   const wchar_t* area = reinterpret_cast<const wchar_t*>(lParam);
   if (area != nullptr && ::lstrcmpiW(area, L"Policy") == 0) RefreshPolicy();
+  // A new scale also changes the system's metrics, which every top-level
+  // window hears of, hidden or not: should the scale's own message have
+  // passed the hidden frame by, the icons follow here.
+  if (LoadTrayIcons(winsvc::WindowDpi(m_hWnd))) ModifyTray();
   return 0;
 }
 
@@ -249,16 +254,18 @@ LRESULT CMainFrame::OnDpiChanged(WPARAM wParam, LPARAM) {
   // per-monitor aware top-level window when that monitor's scale changes
   // (learn.microsoft.com, "WM_DPICHANGED message"): the tray shows the
   // small-icon size of the new scale.
-  LoadTrayIcons(LOWORD(wParam));
-  ModifyTray();
+  if (LoadTrayIcons(LOWORD(wParam))) ModifyTray();
   return 0;
 }
 
-void CMainFrame::LoadTrayIcons(UINT dpi) {
+bool CMainFrame::LoadTrayIcons(UINT dpi) {
+  if (dpi == m_iconDpi) return false;
+  m_iconDpi = dpi;
   const bool off = m_nid.hIcon != nullptr && m_nid.hIcon == m_iconWatchOff.Get();
   m_iconWatchOn.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDR_MAINFRAME, dpi));
   m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF, dpi));
   if (m_nid.hIcon != nullptr) ShowIcon(off ? IDI_WATCH_OFF : IDR_MAINFRAME);
+  return true;
 }
 
 bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }

@@ -84,9 +84,9 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void StartTimer();
   void WriteFixedTip(const char* text);
   void ShowIcon(UINT iconId);
-  // Both icons at the tray's size for dpi; the one shown is replaced by its
-  // new image.
-  void LoadTrayIcons(UINT dpi);
+  // Both icons at the tray's size for dpi, unless they are at it already;
+  // the one shown is replaced by its new image. True when they were loaded.
+  bool LoadTrayIcons(UINT dpi);
   // Always sent: the shell has no icon of ours, or may have none.
   void AddTrayIcon();
   // Hands the record to the shell unless it is the one the shell last took;
@@ -139,6 +139,7 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   UINT m_failedExitFlags;
   DWORD m_failedExitError;
   UINT m_taskbarCreated;  // the shell's broadcast after Explorer restarts
+  UINT m_iconDpi;         // the scale the tray's icons were loaded for
   int m_modalDepth;
   bool m_exitPending;
 };

@@ -665,6 +665,19 @@ TEST_F(FrameTest, ANewScaleLoadsTheTrayIconsAtItsSize) {
   EXPECT_EQ(IconShown(), "135") << "the watch is still off";
   Click(WM_LBUTTONDOWN);
   EXPECT_EQ(IconShown(), "128");
+
+  seam_.calls.clear();
+  Send(winsvc::kDpiChangedMessage, MAKEWPARAM(96, 96));
+  Send(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+  EXPECT_TRUE(seam_.calls.empty()) << "the same scale again changes nothing";
+  // Should the scale's own message pass the hidden frame by, the broadcast
+  // of the system's new metrics brings the icons to the window's scale.
+  Send(winsvc::kDpiChangedMessage, MAKEWPARAM(192, 192));
+  seam_.calls.clear();
+  Send(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+  const std::string size = std::to_string(::GetSystemMetrics(SM_CXSMICON)) + "x";
+  EXPECT_EQ(IconImage(frame_->trayIcon().hIcon).rfind(size, 0), 0u);
+  EXPECT_EQ(seam_.calls.size(), 1u);
 }
 
 // With CheckFlag on the settings dialog runs inside creation, after the icon
