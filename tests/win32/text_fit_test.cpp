@@ -83,10 +83,12 @@ class FontContext {
     DrawTextW(dc_, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | format);
     return {Width(rect), Height(rect)};
   }
-  int WrappedHeight(const std::wstring& text, int width, UINT format = 0) const {
+  // Broken into lines within width; a word that no break fits comes out
+  // wider.
+  SIZE Wrapped(const std::wstring& text, int width, UINT format = 0) const {
     RECT rect = {0, 0, width, 0};
     DrawTextW(dc_, text.c_str(), -1, &rect, DT_CALCRECT | DT_WORDBREAK | format);
-    return Height(rect);
+    return {Width(rect), Height(rect)};
   }
   int LineHeight() const {
     TEXTMETRICW metrics = {};
@@ -145,7 +147,7 @@ class Misfits {
     GetClientRect(control, &client);
     const FontContext context(control);
     if (wrapAllowed_) {
-      Expect(control, text, {0, context.WrappedHeight(text, Width(client), format)}, {Width(client), Height(client)});
+      Expect(control, text, context.Wrapped(text, Width(client), format), {Width(client), Height(client)});
       return;
     }
     // Lines where the text has them, and no line broken by the control.
