@@ -49,6 +49,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
   ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
   ON_MESSAGE(WM_ENDSESSION, OnEndSession)
+  ON_MESSAGE(winsvc::kDpiChangedMessage, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
@@ -63,6 +64,7 @@ CMainFrame::CMainFrame(winsvc::SystemSeam& seam)
       m_failedExitFlags(0),
       m_failedExitError(0),
       m_taskbarCreated(winsvc::TaskbarCreatedMessage()),
+      m_iconDpi(0),
       m_modalDepth(0),
       m_exitPending(false) {
   memset(&m_nid, 0, sizeof m_nid);
@@ -107,8 +109,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA) {
   m_nid.uID = kTrayIconId;
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   m_nid.uCallbackMessage = WM_TRAYNOTIFY;
-  m_iconWatchOn.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDR_MAINFRAME));
-  m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF));
+  LoadTrayIcons(winsvc::WindowDpi(m_hWnd));
   ShowIcon(IDR_MAINFRAME);
   WriteFixedTip(AfxGetAppName());
   winsvc::LetTaskbarCreatedThrough(m_hWnd, m_taskbarCreated);
@@ -243,6 +244,10 @@ LRESULT CMainFrame::OnSettingChange(WPARAM, LPARAM lParam) {
   // frame's window is Unicode, so the text comes in UTF-16.
   const wchar_t* area = reinterpret_cast<const wchar_t*>(lParam);
   if (area != nullptr && ::lstrcmpiW(area, L"Policy") == 0) RefreshPolicy();
+  // A new scale also changes the system's metrics, which every top-level
+  // window hears of, hidden or not: should the scale's own message have
+  // passed the hidden frame by, the icons follow here.
+  if (LoadTrayIcons(winsvc::WindowDpi(m_hWnd))) ModifyTray();
   return 0;
 }
 
@@ -263,6 +268,25 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM) {
   // program. The exit policy forbids the user's exit, not Windows' own.
   if (ending) OnClose();
   return 0;
+}
+
+LRESULT CMainFrame::OnDpiChanged(WPARAM wParam, LPARAM) {
+  // The hidden frame stands on the taskbar's monitor, and Windows tells a
+  // per-monitor aware top-level window when that monitor's scale changes
+  // (learn.microsoft.com, "WM_DPICHANGED message"): the tray shows the
+  // small-icon size of the new scale.
+  if (LoadTrayIcons(LOWORD(wParam))) ModifyTray();
+  return 0;
+}
+
+bool CMainFrame::LoadTrayIcons(UINT dpi) {
+  if (dpi == m_iconDpi) return false;
+  m_iconDpi = dpi;
+  const bool off = m_nid.hIcon != nullptr && m_nid.hIcon == m_iconWatchOff.Get();
+  m_iconWatchOn.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDR_MAINFRAME, dpi));
+  m_iconWatchOff.Reset(winsvc::LoadTrayIcon(AfxGetResourceHandle(), IDI_WATCH_OFF, dpi));
+  if (m_nid.hIcon != nullptr) ShowIcon(off ? IDI_WATCH_OFF : IDR_MAINFRAME);
+  return true;
 }
 
 bool CMainFrame::ReadLocalClock(int* hour, int* minute) { return m_seam.ReadLocalClock(hour, minute); }

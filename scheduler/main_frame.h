@@ -63,6 +63,8 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
   // Group Policy's broadcast after it applied a policy.
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+  // A new scale on the frame's monitor: the tray icons at its size.
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The settings file beside the running executable, formed once at
@@ -87,6 +89,9 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   void StartTimer();
   void WriteFixedTip(const char* text);
   void ShowIcon(UINT iconId);
+  // Both icons at the tray's size for dpi, unless they are at it already;
+  // the one shown is replaced by its new image. True when they were loaded.
+  bool LoadTrayIcons(UINT dpi);
   // Always sent: the shell has no icon of ours, or may have none.
   void AddTrayIcon();
   // Hands the record to the shell unless it is the one the shell last took;
@@ -134,6 +139,7 @@ class CMainFrame : public CFrameWnd, private TickPlatform {
   UINT m_failedExitFlags;
   DWORD m_failedExitError;
   UINT m_taskbarCreated;  // the shell's broadcast after Explorer restarts
+  UINT m_iconDpi;         // the scale the tray's icons were loaded for
   int m_modalDepth;
   bool m_exitPending;
 };

@@ -8,11 +8,15 @@
 #include "scheduler/resources/resource.h"
 #include "scheduler/settings_file.h"
 #include "winsvc/code_page.h"
+#include "winsvc/tray.h"
 
 namespace {
 
 const short kHourMax = 23;
 const short kMinuteMax = 59;
+// Posted by the dialog to itself once the dialog manager has taken a new
+// scale.
+const UINT kPlaceNoticeMessage = WM_APP + 1;
 
 }  // namespace
 
@@ -20,6 +24,8 @@ BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
   ON_BN_CLICKED(IDC_CHECK_SLOT1, OnCheckSlot1)
   ON_BN_CLICKED(IDC_CHECK_SLOT2, OnCheckSlot2)
   ON_BN_CLICKED(IDC_CHECK_SLOT3, OnCheckSlot3)
+  ON_MESSAGE(winsvc::kDpiChangedMessage, OnDpiChanged)
+  ON_MESSAGE(kPlaceNoticeMessage, OnPlaceNotice)
 END_MESSAGE_MAP()
 
 CSettingDlg::CSettingDlg(CWnd* parent, const PolicySet& policy, bool fileWritable)
@@ -124,23 +130,45 @@ void CSettingDlg::ShowLocks(int index) {
 }
 
 void CSettingDlg::ShowManagedNotice() {
-  // Dialog units: under the third slot's box, which ends at 120 of the 125.
-  RECT line = {5, 123, 235, 133}, grow = {0, 0, 0, 12};
-  ::MapDialogRect(m_hWnd, &line);
+  RECT grow = {0, 0, 0, 12};
   ::MapDialogRect(m_hWnd, &grow);
   RECT frame;
   ::GetWindowRect(m_hWnd, &frame);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + grow.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CWnd notice;
-  notice.m_hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, line.left, line.top,
-                                    line.right - line.left, line.bottom - line.top, m_hWnd,
+  notice.m_hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, m_hWnd,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MANAGED_NOTICE)),
                                     AfxGetInstanceHandle(), nullptr);
-  notice.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+  PlaceManagedNotice();
   notice.SetWindowText(SlotsNotice(m_policy, m_fileWritable));
   // The dialog owns the label; the wrapper only named it.
   notice.m_hWnd = nullptr;
+}
+
+void CSettingDlg::PlaceManagedNotice() {
+  // Dialog units: under the third slot's box, which ends at 120 of the 125.
+  RECT line = {5, 123, 235, 133};
+  ::MapDialogRect(m_hWnd, &line);
+  const HWND notice = ::GetDlgItem(m_hWnd, IDC_MANAGED_NOTICE);
+  ::SetWindowPos(notice, nullptr, line.left, line.top, line.right - line.left, line.bottom - line.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(notice, WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+}
+
+LRESULT CSettingDlg::OnDpiChanged(WPARAM, LPARAM) {
+  // Under per-monitor v2 the dialog manager scales the dialog, its font and
+  // the controls of its template when the dialog moves to a monitor of
+  // another scale (learn.microsoft.com, "High DPI Desktop Application
+  // Development on Windows", per-monitor v2's dialog scaling), but not a
+  // control made at run time: the notice follows once it has.
+  if (::GetDlgItem(m_hWnd, IDC_MANAGED_NOTICE) != nullptr) PostMessage(kPlaceNoticeMessage);
+  return Default();
+}
+
+LRESULT CSettingDlg::OnPlaceNotice(WPARAM, LPARAM) {
+  PlaceManagedNotice();
+  return 0;
 }
 
 void CSettingDlg::OnCheckSlot1() { ShowLocks(0); }

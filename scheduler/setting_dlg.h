@@ -34,6 +34,9 @@ class CSettingDlg : public CDialog {
   void OnCheckSlot1();
   void OnCheckSlot2();
   void OnCheckSlot3();
+  // A new scale: the managed notice, made at run time, follows the dialog.
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPlaceNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -51,6 +54,8 @@ class CSettingDlg : public CDialog {
   // The line under the slots that says who sets them; the dialog grows to
   // hold it.
   void ShowManagedNotice();
+  // Its place in dialog units and the dialog's font, at the scale in force.
+  void PlaceManagedNotice();
   // Shows the error box owned by the dialog, posts itself WM_CLOSE.
   BOOL GiveUp(const char* text);
   void ReportNotSaved();

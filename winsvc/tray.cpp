@@ -37,12 +37,44 @@ bool NotifyTray(TrayCommand command, TrayIconData* data) {
   return Shell_NotifyIconW(command, &record) != FALSE;
 }
 
-HICON LoadTrayIcon(HINSTANCE module, UINT id) {
+namespace {
+
+// Functions of newer Windows, looked up so that the program still starts
+// where they are missing.
+template <class Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+int SmallIconSize(UINT dpi) {
+  // learn.microsoft.com, "GetSystemMetricsForDpi function": Windows 10
+  // 1607. Before it the system's scale is the only one, and GetSystemMetrics
+  // answers for it.
+  typedef int(WINAPI * MetricsForDpi)(int, UINT);
+  static const MetricsForDpi metrics = User32Function<MetricsForDpi>("GetSystemMetricsForDpi");
+  return metrics != nullptr ? metrics(SM_CXSMICON, dpi) : GetSystemMetrics(SM_CXSMICON);
+}
+
+}  // namespace
+
+UINT WindowDpi(HWND window) {
+  // learn.microsoft.com, "GetDpiForWindow function": Windows 10 1607.
+  typedef UINT(WINAPI * DpiForWindow)(HWND);
+  static const DpiForWindow forWindow = User32Function<DpiForWindow>("GetDpiForWindow");
+  const UINT dpi = forWindow != nullptr ? forWindow(window) : 0;
+  if (dpi != 0) return dpi;
+  const HDC screen = GetDC(nullptr);
+  const int system = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(system);
+}
+
+HICON LoadTrayIcon(HINSTANCE module, UINT id, UINT dpi) {
   // Not shared: a shared load hands back the first image of the resource
   // that any load cached (the window class's large icon), whatever the size
   // asked.
-  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                       GetSystemMetrics(SM_CYSMICON), 0));
+  const int size = SmallIconSize(dpi);
+  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
 }
 
 UINT TaskbarCreatedMessage() { return RegisterWindowMessageW(L"TaskbarCreated"); }
@@ -56,8 +88,7 @@ void LetTaskbarCreatedThrough(HWND window, UINT message) {
   // where it is missing; the headers declare it only for Windows 7 targets.
   typedef BOOL(WINAPI * FilterFunction)(HWND, UINT, DWORD, void*);
   const DWORD kAllow = 1;  // MSGFLT_ALLOW
-  const FilterFunction filter = reinterpret_cast<FilterFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx")));
+  const FilterFunction filter = User32Function<FilterFunction>("ChangeWindowMessageFilterEx");
   if (filter != nullptr) filter(window, message, kAllow, nullptr);
 }
 

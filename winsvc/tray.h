@@ -28,10 +28,19 @@ void FormWideTrayRecord(const TrayIconData& data, NOTIFYICONDATAW* record);
 
 bool NotifyTray(TrayCommand command, TrayIconData* data);
 
-// An icon resource at the system's small-icon size, the size the tray shows,
-// rather than the large image the shell would shrink; NULL when it cannot be
-// loaded. The caller owns it.
-HICON LoadTrayIcon(HINSTANCE module, UINT id);
+// Sent to a per-monitor aware top-level window when its effective scale
+// changes (Windows 8.1 on; the headers declare it only for Windows 7
+// targets): wParam's low word is the new DPI.
+const UINT kDpiChangedMessage = 0x02E0;
+
+// The scale window is shown at: its monitor's where Windows knows one per
+// monitor (Windows 10 1607 on), else (or for no window) the system's.
+UINT WindowDpi(HWND window);
+
+// An icon resource at the small-icon size for dpi, the size the tray shows
+// at that scale, rather than the large image the shell would shrink; NULL
+// when it cannot be loaded. The caller owns it.
+HICON LoadTrayIcon(HINSTANCE module, UINT id, UINT dpi);
 
 // The message the shell broadcasts when the taskbar is created anew.
 UINT TaskbarCreatedMessage();

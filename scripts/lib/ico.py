@@ -1,7 +1,8 @@
 """Writes .ico files for the programs' icon scripts: 16-colour images from a
 grid of palette indices, 32-bit images from a grid of RGBA pixels, stored
 as bitmaps or, where a program's size limit asks for it, PNG-compressed,
-and an anti-aliased rasteriser for drawing the 32-bit ones.
+an anti-aliased rasteriser for drawing the 32-bit ones, and the edges that
+keep a picture apart from any taskbar.
 
 The output depends only on the input, so the committed files can be checked
 against a fresh run."""
@@ -121,6 +122,40 @@ def polygon(points):
             j = i
         return result
     return inside
+
+
+def grown(points, width):
+    """A convex polygon, clockwise on screen, grown by width on every side."""
+    lines = []
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        dx, dy = x2 - x1, y2 - y1
+        length = (dx * dx + dy * dy) ** 0.5
+        nx, ny = dy / length, -dx / length  # outward for clockwise corners, y down
+        lines.append(((x1 + nx * width, y1 + ny * width), (dx, dy)))
+    corners = []
+    for (p, d), (q, e) in zip(lines[-1:] + lines[:-1], lines):
+        # Where p + t d meets q + u e.
+        det = d[0] * -e[1] + d[1] * e[0]
+        t = ((q[0] - p[0]) * -e[1] + (q[1] - p[1]) * e[0]) / det
+        corners.append((p[0] + t * d[0], p[1] + t * d[1]))
+    return corners
+
+
+def dilated(pixels, colour):
+    """pixels: rows of palette indices, None for transparent. Every
+    transparent pixel beside a coloured one, across a side or a corner,
+    takes colour: a one-pixel edge round the picture."""
+    size = len(pixels)
+    out = [row[:] for row in pixels]
+    for y in range(size):
+        for x in range(size):
+            if pixels[y][x] is not None:
+                continue
+            near = [pixels[j][i] for j in range(max(0, y - 1), min(size, y + 2))
+                    for i in range(max(0, x - 1), min(size, x + 2))]
+            if any(index is not None for index in near):
+                out[y][x] = colour
+    return out
 
 
 def render(size, layers):

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real Morvalen.exe under Wine in a 1024 x 768 virtual desktop with its
 # taskbar, driven from outside: by the mouse and keyboard of the X server
-# (xdotool) and by the driver program. Screenshots of the tray tip and the
-# popup menu are the ones docs/ keeps (keep_shot). Last, in a prefix of its own, a slot in the current
+# (xdotool) and by the driver program. Screenshots of the tray's icon, tip
+# and popup menu are the ones docs/ keeps (keep_shot). Last, in a prefix of its own, a slot in the current
 # minute really ends the Wine session, seen in Wine's process trace.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -37,6 +37,10 @@ no_taskbar_button() {
 wait_for 30 place_desktop
 echo "   desktop's tray at $(on_screen "$tray_area")"
 check "starts with its icon in the tray" wait_for 30 tray_shows_icon
+# The tray's right end, watching and (below) not, for the README.
+tray_end_area=64x24+960+744
+sleep 0.5
+screenshot "$work/tray-on.png" "$(on_screen "$tray_end_area")"
 check "its frame stays hidden" frame_hidden
 sleep 1
 check "no taskbar button (a tool window)" no_taskbar_button
@@ -49,6 +53,10 @@ check "and keeps its icon" tray_shows_icon
 # A left click switches the watch off (the icon with the red sign) and on.
 xdotool mousemove "$(icon_x)" "$(icon_y)" click 1
 check "a left click switches the watch off" wait_for 5 tray_shows_watch_off
+sleep 0.3
+screenshot "$work/tray-off.png" "$(on_screen "$tray_end_area")"
+convert "$work/tray-on.png" "$work/tray-off.png" +append -filter point -resize 300% "$work/tray-wine.png"
+keep_shot "$work/tray-wine.png" tray-wine
 sleep 1  # not a double click, which the program leaves alone
 xdotool click 1
 check "a second one switches it on again" wait_for 5 tray_shows_watch_on

@@ -330,9 +330,9 @@ TEST(Tray, TheShellGetsTheWideFirstFormWithTheTipAsShown) {
 TEST(Tray, IconsAreLoadedAtTheSmallIconSizeAfterALargeLoad) {
   for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
     ASSERT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)), nullptr);
-    const HICON icon = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id);
+    const HICON icon = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id, winsvc::WindowDpi(nullptr));
     ASSERT_NE(icon, nullptr);
-    const HICON again = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id);
+    const HICON again = winsvc::LoadTrayIcon(GetModuleHandleW(nullptr), id, winsvc::WindowDpi(nullptr));
     EXPECT_NE(again, icon) << "each load its own icon";
     DestroyIcon(again);
     ICONINFO info = {};

@@ -791,6 +791,44 @@ TEST_F(FrameTest, TheTrayIconsAreAtTheSmallIconSize) {
   EXPECT_EQ(IconShown(), "135");
 }
 
+// A new scale on the frame's monitor (a laptop's scale changed, or the
+// taskbar's monitor) brings both icons at that scale's small-icon size, and
+// the tray shows the one of the watch's state at once. Wine never sends the
+// message itself; the test sends what Windows would.
+TEST_F(FrameTest, ANewScaleLoadsTheTrayIconsAtItsSize) {
+  Start();
+  Click(WM_LBUTTONDOWN);
+  // clang-format off
+  const struct { UINT dpi; const char* size; } scales[] = {
+      {192, "32x32:"}, {144, "24x24:"}, {120, "20x20:"}, {96, "16x16:"}};
+  // clang-format on
+  for (const auto& scale : scales) {
+    SCOPED_TRACE(scale.dpi);
+    seam_.calls.clear();
+    Send(winsvc::kDpiChangedMessage, MAKEWPARAM(scale.dpi, scale.dpi));
+    EXPECT_EQ(IconImage(frame_->trayIcon().hIcon).rfind(scale.size, 0), 0u);
+    ASSERT_EQ(seam_.calls.size(), 1u);
+    EXPECT_EQ(seam_.calls[0].rfind("tray modify", 0), 0u) << seam_.calls[0];
+    EXPECT_EQ(seam_.lastTray.hIcon, frame_->trayIcon().hIcon);
+  }
+  EXPECT_EQ(IconShown(), "135") << "the watch is still off";
+  Click(WM_LBUTTONDOWN);
+  EXPECT_EQ(IconShown(), "128");
+
+  seam_.calls.clear();
+  Send(winsvc::kDpiChangedMessage, MAKEWPARAM(96, 96));
+  Send(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+  EXPECT_TRUE(seam_.calls.empty()) << "the same scale again changes nothing";
+  // Should the scale's own message pass the hidden frame by, the broadcast
+  // of the system's new metrics brings the icons to the window's scale.
+  Send(winsvc::kDpiChangedMessage, MAKEWPARAM(192, 192));
+  seam_.calls.clear();
+  Send(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+  const std::string size = std::to_string(::GetSystemMetrics(SM_CXSMICON)) + "x";
+  EXPECT_EQ(IconImage(frame_->trayIcon().hIcon).rfind(size, 0), 0u);
+  EXPECT_EQ(seam_.calls.size(), 1u);
+}
+
 // With CheckFlag on the settings dialog runs inside creation, after the icon
 // is added and before the timer starts and the icon shows the watch.
 TEST_F(FrameTest, StartUpDialogOpensBeforeTheWatchStarts) {

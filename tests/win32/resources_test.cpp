@@ -168,17 +168,42 @@ TEST(SettingTemplate, HasItsThirtyTwoControlsInOrder) {
     expected.push_back(
         {"Button", 1015 + k, checks[k], 10, static_cast<short>(5 + dy), 30, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP});
     expected.push_back({"Static", -1, "時", 10, static_cast<short>(22 + dy), 10, 8, label});
-    expected.push_back({"Edit", base, "", 25, static_cast<short>(20 + dy), 20, 14, edit});
-    expected.push_back({"msctls_updown32", base + 1, "", 35, static_cast<short>(20 + dy), 9, 14, spin});
-    expected.push_back({"Static", -1, "分", 50, static_cast<short>(22 + dy), 10, 8, label});
-    expected.push_back({"Edit", base + 2, "", 65, static_cast<short>(20 + dy), 20, 14, edit});
-    expected.push_back({"msctls_updown32", base + 3, "", 75, static_cast<short>(20 + dy), 9, 14, spin});
-    expected.push_back({"Static", -1, "終了動作", 90, static_cast<short>(22 + dy), 30, 8, label});
-    expected.push_back({"ComboBox", base + 4, "", 125, static_cast<short>(20 + dy), 55, 45, combo});
+    expected.push_back({"Edit", base, "", 22, static_cast<short>(20 + dy), 28, 14, edit});
+    expected.push_back({"msctls_updown32", base + 1, "", 41, static_cast<short>(20 + dy), 9, 14, spin});
+    expected.push_back({"Static", -1, "分", 52, static_cast<short>(22 + dy), 10, 8, label});
+    expected.push_back({"Edit", base + 2, "", 64, static_cast<short>(20 + dy), 28, 14, edit});
+    expected.push_back({"msctls_updown32", base + 3, "", 83, static_cast<short>(20 + dy), 9, 14, spin});
+    expected.push_back({"Static", -1, "終了動作", 94, static_cast<short>(22 + dy), 30, 8, label});
+    expected.push_back({"ComboBox", base + 4, "", 126, static_cast<short>(20 + dy), 55, 45, combo});
   }
   expected.push_back({"Button", IDOK, "閉じる", 190, 10, 45, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP});
   expected.push_back({"Button", IDCANCEL, "キャンセル", 190, 30, 45, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP});
   ExpectItems(t, expected);
+}
+
+// A slot's row, left to right, lies inside its group box without overlap;
+// each spin button, aligned right, stands over the last units of its field.
+TEST(SettingTemplate, EachRowFitsItsGroupBoxWithoutOverlap) {
+  const Template t = ReadTemplate(IDD_SETTING);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k + 1);
+    const Item* slot = &t.items[10 * k];
+    const Item& box = slot[0];
+    // label, field, label, field, label, list; the spins at 4 and 7.
+    const int row[] = {2, 3, 5, 6, 8, 9};
+    int right = box.x;
+    for (int i : row) {
+      EXPECT_GT(slot[i].x, right) << "control " << i + 1 << " starts after the one before it";
+      right = slot[i].x + slot[i].cx;
+      EXPECT_GT(slot[i].y, box.y);
+      EXPECT_LE(slot[i].y + (slot[i].kind == "ComboBox" ? 14 : slot[i].cy), box.y + box.cy);
+    }
+    EXPECT_LT(right, box.x + box.cx);
+    for (int spin : {4, 7}) {
+      const Item& field = slot[spin - 1];
+      EXPECT_EQ(slot[spin].x + slot[spin].cx, field.x + field.cx);
+    }
+  }
 }
 
 TEST(AboutTemplate, HasIconTitleNoticeAndOk) {
@@ -273,9 +298,11 @@ std::vector<IconEntry> IconGroup(UINT id) {
 }
 
 // The 16-colour images the program has always had, then sharp 32-bit ones
-// for the tray and the dialogs at 125 to 200 % scaling.
+// with an alpha channel for the tray and the dialogs at 100 to 200 %
+// scaling.
 TEST(Icons, EachHoldsItsSixteenColourImagesAndTrueColourOnesForHigherScales) {
-  const std::vector<IconEntry> expected = {{32, 4, 0}, {16, 4, 0}, {48, 32, 0}, {24, 32, 0}, {20, 32, 0}};
+  const std::vector<IconEntry> expected = {{32, 4, 0},  {16, 4, 0},  {48, 32, 0}, {32, 32, 0},
+                                           {24, 32, 0}, {20, 32, 0}, {16, 32, 0}};
   std::vector<std::vector<BYTE>> firstImages;
   for (UINT id : {IDR_MAINFRAME, IDI_WATCH_OFF}) {
     SCOPED_TRACE(id);

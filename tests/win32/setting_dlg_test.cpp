@@ -13,6 +13,7 @@
 #include "tests/win32/notice_window.h"
 #include "tests/win32/temp_folder.h"
 #include "tests/win32/test_setting_dlg.h"
+#include "winsvc/tray.h"
 
 namespace {
 
@@ -429,6 +430,40 @@ TEST_F(SettingDialogTest, OneManagedValueHoldsEverySlotBesideTheFilesOwn) {
   EXPECT_EQ(LookAndClose(dialog, look, kClickOk), IDOK);
   EXPECT_FALSE(dialog.TouchedFile());
   EXPECT_EQ(folder.Read("Morvalen.ini"), file) << "the policy's hour, and every other slot value, stay out of the file";
+}
+
+// The notice is made at run time, and the dialog manager's scaling on a new
+// monitor passes it by: after the message it has the dialog's font and its
+// place again. Wine scales nothing itself, so the test moves the notice and
+// gives it another font first, as a dialog scaled without it would leave it.
+TEST_F(SettingDialogTest, TheManagedNoticeFollowsANewScale) {
+  TestSettingDlg dialog(ini, SETTINGS_PATH_OK, nullptr, Policy({{SlotValueIndex(0, SLOT_HOUR), 22}}));
+  HWND hwnd = nullptr;
+  RECT placed = {};
+  ModalScript script;
+  script
+      .Then([&] {
+        hwnd = dialog.m_hWnd;
+        const HWND notice = GetDlgItem(hwnd, IDC_MANAGED_NOTICE);
+        GetWindowRect(notice, &placed);
+        SendMessageW(notice, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), FALSE);
+        SetWindowPos(notice, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT suggested;
+        GetWindowRect(hwnd, &suggested);
+        const UINT dpi = winsvc::WindowDpi(hwnd);
+        SendMessageW(hwnd, winsvc::kDpiChangedMessage, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        return true;
+      })
+      .Then([&] {
+        const HWND notice = GetDlgItem(hwnd, IDC_MANAGED_NOTICE);
+        EXPECT_EQ(SendMessageW(notice, WM_GETFONT, 0, 0), SendMessageW(hwnd, WM_GETFONT, 0, 0));
+        RECT now;
+        GetWindowRect(notice, &now);
+        EXPECT_TRUE(EqualRect(&now, &placed)) << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+        return true;
+      })
+      .Then(Post(&hwnd, kClickCancel));
+  script.Run([&] { return dialog.DoModal(); });
 }
 
 TEST_F(SettingDialogTest, SwitchPoliciesAloneLeaveTheDialogAsBefore) {

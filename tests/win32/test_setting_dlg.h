@@ -12,12 +12,12 @@
 class TestSettingDlg : public CSettingDlg {
  public:
   explicit TestSettingDlg(const std::wstring& path, SettingsPathResult result = SETTINGS_PATH_OK,
-                          CWnd* parent = nullptr, const PolicySet& policy = PolicySet())
-      : CSettingDlg(parent, policy), path_(path), result_(result) {}
+                          CWnd* parent = nullptr, const PolicySet& policy = PolicySet(), bool fileWritable = true)
+      : CSettingDlg(parent, policy, fileWritable), path_(path), result_(result) {}
   // A path as the A functions spell it.
   explicit TestSettingDlg(const std::string& path, SettingsPathResult result = SETTINGS_PATH_OK, CWnd* parent = nullptr,
-                          const PolicySet& policy = PolicySet())
-      : TestSettingDlg(WideFromSystem(path), result, parent, policy) {}
+                          const PolicySet& policy = PolicySet(), bool fileWritable = true)
+      : TestSettingDlg(WideFromSystem(path), result, parent, policy, fileWritable) {}
   INT_PTR Run(ModalScript& script) {
     return script.Run([this] { return DoModal(); });
   }
