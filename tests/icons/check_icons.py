@@ -24,6 +24,8 @@ root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(root, "scripts", "lib"))
 sys.path.insert(0, os.path.join(root, "scheduler", "resources", "icons"))
 sys.path.insert(0, os.path.join(root, "installer", "resources"))
+sys.path.insert(0, os.path.join(root, "tests", "support"))
+from gtest_report import write_report  # noqa: E402
 import ico  # noqa: E402
 import make_icon  # noqa: E402
 import make_icons  # noqa: E402
@@ -247,4 +249,6 @@ if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
         preview(sys.argv[2])
         sys.exit(0)
-    sys.exit(1 if check() else 0)
+    failed = check() != 0
+    write_report("icons", "Icons", "EachPartStandsOutOnBothTaskbars", failed)
+    sys.exit(1 if failed else 0)

@@ -12,9 +12,13 @@ learn.microsoft.com, "Setting the default DPI awareness for a process" and
 makes <dpiAware> ignored; <dpiAware> in the 2005 namespace is what 8.1
 ("true/pm": per monitor) and Vista and 7 ("true": system) read. Both sit in
 <windowsSettings> of an asm.v3 <application>."""
+import os
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from gtest_report import write_report  # noqa: E402
 
 RT_MANIFEST = 24
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
@@ -77,7 +81,9 @@ def main():
         except (AssertionError, KeyError, ValueError) as error:
             print("FAIL %s: %s" % (path, error))
             failed += 1
-    return 1 if failed or len(sys.argv) < 2 else 0
+    status = 1 if failed or len(sys.argv) < 2 else 0
+    write_report("manifests", "Manifests", "DeclarePerMonitorV2WithTheirFallbacks", status)
+    return status
 
 
 if __name__ == "__main__":
