@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 fresh_work msi-machine
 
 cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
+version=$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$E2E_BUILD/CMakeCache.txt")
 build=$(cd "$E2E_BUILD" && pwd)
 msi=$build/Morvalen-$version-machine.msi user_msi=$build/Morvalen-$version.msi
 check "dist leaves Morvalen-$version-machine.msi beside the per-user package" test -s "$msi" -a -s "$user_msi"
