@@ -121,6 +121,42 @@ frame_up() { probe frame >/dev/null; }
 frame_gone() { ! frame_up; }
 # tell_frame COMMAND-ID: the command, as its menu would send it.
 tell_frame() { probe post "$1" >/dev/null; }
+# no_box: a moment later, the tray program has no dialog or box open.
+no_box() { sleep 1; [ "$(probe dialogs)" = 0 ]; }
+# menu_items: the open popup menu's items from the top, one letter each: "b"
+# where its text is black, "g" where it is greyed (Wine answers no question
+# about another process's menu, so its pixels are read). Separators have no
+# text.
+menu_items() {
+  local mx my mw mh
+  read -r mx my mw mh <<<"$(drive windows | grep -a '|#32768|' | head -1 | cut -d'|' -f3)"
+  screenshot "$work/menu.png" "$(on_screen "$((mw - 24))x${mh}+$((mx + 20))+${my}")"
+  convert "$work/menu.png" txt:- | awk -F'[,: ]+' '
+    /#000000/ { black[$2] = 1 } /#808080/ { grey[$2] = 1 }
+    END {
+      for (y = 0; y < 1000; y++) {
+        text = (y in black) || (y in grey)
+        if (text && !inside) out = out ((y in black) ? "b" : "g")
+        else if (text && (y in black) && substr(out, length(out)) == "g") out = substr(out, 1, length(out) - 1) "b"
+        inside = text
+      }
+      print out
+    }'
+}
+
+# --- Restart Manager ---------------------------------------------------------
+# The relay trace's calls (RelayInclude) that show the program's registration
+# for the restart after an update, a crash or a hang, under the dll that
+# exports it or the one it is forwarded to.
+restart_relay='kernel32.RegisterApplicationRestart;kernelbase.RegisterApplicationRestart'
+# registers_restart TRACE: the registration, with no command line and
+# RESTART_NO_REBOOT (8) alone, since after a reboot the logon starts it.
+registers_restart() {
+  grep -a -q -E 'Call (kernel32|KERNEL32|kernelbase|KERNELBASE)\.RegisterApplicationRestart\((L""|[0-9a-f]{8} L""),00000008\)' "$1"
+}
+# ENDSESSION_CLOSEAPP: Restart Manager's reason in WM_QUERYENDSESSION and
+# WM_ENDSESSION, for "probe end-session".
+ENDSESSION_CLOSEAPP=1
 
 # windows_path PATH: the path as the programs under Wine see it.
 windows_path() { winepath -w "$1" >"$work/winepath" 2>/dev/null </dev/null; tr -d '\r\n' <"$work/winepath"; }

@@ -15,7 +15,7 @@ place_counting_program
 policy_key='HKCU\Software\Policies\Morvalen'
 reg() { wine reg "$@" >/dev/null 2>&1 </dev/null; }
 reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
-  /d 'kernel32.RegisterApplicationRestart;kernelbase.RegisterApplicationRestart;shell32.Shell_NotifyIconW' /f
+  /d "$restart_relay;shell32.Shell_NotifyIconW" /f
 trap "reg delete 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /f; reg delete '$policy_key' /f" EXIT
 
 end_case() {  # end_case NAME
@@ -26,8 +26,8 @@ end_case() {  # end_case NAME
     return
   fi
   check "$name: registers for the restart after an update, crash or hang, not a reboot" \
-    grep -a -q -E 'Call (kernel32|KERNEL32|kernelbase|KERNELBASE)\.RegisterApplicationRestart\((L""|[0-9a-f]{8} L""),00000008\)' "$trace"
-  check "$name: agrees to close for Restart Manager" test "$(probe end-session 1)" = agreed
+    registers_restart "$trace"
+  check "$name: agrees to close for Restart Manager" test "$(probe end-session "$ENDSESSION_CLOSEAPP")" = agreed
   check "$name: the frame closes" wait_for 15 frame_gone
   check "$name: the program ends" wait_for 15 morvalen_gone
   check "$name: its tray icon is removed" grep -a -q 'Call shell32.Shell_NotifyIconW(00000002' "$trace"

@@ -2,7 +2,9 @@
 # The per-machine MSI package: its tables as msiinfo shows them, then Wine's
 # msiexec installing, starting at logon, upgrading and removing it, in a
 # 32-bit prefix and in a 64-bit one, each made here for its own architecture
-# and used for every row of that architecture.
+# and used for every row of that architecture. The copy it installs in
+# Program Files also runs over its Morvalen.ini made read-only and under a
+# policy that forbids the exit, and ends for Restart Manager's close.
 # code pages: 932 (the package's texts are ASCII, and test_msi.sh and
 # test_unicode_paths.sh cover the program's own under the others)
 set -u
@@ -14,7 +16,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 fresh_work msi-machine
 
 cmake --build "$E2E_BUILD" --target dist >"$work/dist.log" 2>&1
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
+version=$(sed -n 's/^MORVALEN_VERSION:STRING=//p' "$E2E_BUILD/CMakeCache.txt")
 build=$(cd "$E2E_BUILD" && pwd)
 msi=$build/Morvalen-$version-machine.msi user_msi=$build/Morvalen-$version.msi
 check "dist leaves Morvalen-$version-machine.msi beside the per-user package" test -s "$msi" -a -s "$user_msi"
@@ -144,6 +146,19 @@ logon() {  # logon [TRACE]: with Wine's process trace in TRACE
 # started TRACE PROGRAM: Wine's process trace, which doubles each backslash,
 # shows a process made from the program's path.
 started() { grep -a 'CreateProcessInternalW' "$1" | sed 's/\\\\/\\/g' | grep -a -q -i -F "$2"; }
+exit_policy='HKLM\SOFTWARE\Policies\Morvalen'
+setting_dialog="時刻・動作設定"
+ini_unchanged() { cmp -s "$installed/Morvalen.ini" "$work/before.ini"; }
+# The tray menu's items, black or greyed (menu_items), from a right click on
+# the icon; a click beside the menu closes it again.
+tray_menu_items() {
+  probe tray "$WM_RBUTTONDOWN" >/dev/null
+  wait_for 10 menu_open || return 1
+  sleep 0.5
+  menu_items
+  xdotool mousemove $((desk_x + 300)) $((desk_y + 300)) click 1
+  wait_for 10 eval '! menu_open'
+}
 
 hour=$(( ($(date +%-H) + 2) % 24 ))
 for arch in win32 win64; do
@@ -171,6 +186,48 @@ for arch in win32 win64; do
   wait_for 10 test -s "$installed/Morvalen.ini"
   check "$arch: the properties seed Morvalen.ini" test "$(settings)" = "ExecCheck=1 Hour=$hour Min=0 Mode=2 [Morvalen] "
   check "$arch: the install starts Morvalen once, in the installing user's session" wait_for 30 only_the_machines_runs
+
+  # A standard user finds the machine's Morvalen.ini read-only, and an
+  # administrator may forbid the exit: the installed copy, started again in
+  # a desktop of its own under both, shows its switches and its dialog
+  # read-only and no box, and still ends for Restart Manager's close. The
+  # file's mode and the policy are restored before the logon.
+  ini_mode=$(stat -c %a "$installed/Morvalen.ini")
+  tell_frame "$ID_APP_EXIT"
+  wait_for 10 morvalen_gone
+  chmod a-w "$installed/Morvalen.ini"
+  cp "$installed/Morvalen.ini" "$work/before.ini"
+  wine reg add "$exit_policy" /v AllowExit /t REG_DWORD /d 0 /f /reg:64 >/dev/null 2>&1 </dev/null
+  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$restart_relay" /f >/dev/null 2>&1 </dev/null
+  desktop=morvalen-$arch trace="$work/$arch-relay.log"
+  (cd "$installed" && WINEDEBUG=+relay wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$trace" 2>&1 </dev/null &)
+  if wait_for 30 frame_up; then
+    wait_for 10 place_desktop
+    check "$arch: started over a read-only Morvalen.ini, it shows no error box" no_box
+    check "$arch: it registers for Restart Manager's restart, RESTART_NO_REBOOT alone" registers_restart "$trace"
+    items=$(tray_menu_items)
+    check "$arch: its menu greys the two switches and, under AllowExit 0, the exit: $items" test "$items" = bggbbg
+    tell_frame "$ID_TIME_SETTING"
+    if drive wait-window "$setting_dialog" 10 >/dev/null; then
+      read -r dx dy dw dh <<<"$(drive rect "$setting_dialog")"
+      screenshot "$work/$arch-dialog-read-only.png" "$(on_screen "${dw}x${dh}+${dx}+${dy}")"
+      check "$arch: its dialog's slots are read-only" \
+        test "$(drive enabled "$setting_dialog" "$IDC_CHECK_SLOT1")$(drive enabled "$setting_dialog" "$IDC_EDIT_HOUR1")" = 00
+      drive click "$setting_dialog" "$IDOK" >/dev/null
+      check "$arch: and closes with no box, writing nothing" \
+        eval 'drive wait-gone "$setting_dialog" 10 && no_box && ini_unchanged'
+    else
+      check "$arch: its dialog opens" false
+    fi
+    check "$arch: it agrees to close for Restart Manager, under AllowExit 0 too" \
+      test "$(probe end-session "$ENDSESSION_CLOSEAPP")" = agreed
+    check "$arch: and ends" wait_for 15 morvalen_gone
+  else
+    check "$arch: the installed copy starts again over a read-only Morvalen.ini" false
+  fi
+  desktop=
+  chmod "$ini_mode" "$installed/Morvalen.ini"
+  wine reg delete "$exit_policy" /f /reg:64 >/dev/null 2>&1 </dev/null
 
   logon
   check "$arch: Wine's logon starts it from the Run entry, alone" wait_for 30 only_the_machines_runs

@@ -23,26 +23,6 @@ cp "$ini" "$work/before.ini"
 title="時刻・動作設定"
 WM_LBUTTONDOWN=513
 
-no_box() { sleep 1; [ "$(probe dialogs)" = 0 ]; }
-# The menu's items from the top, one letter each: "b" where its text is
-# black, "g" where it is greyed (Wine answers no question about another
-# process's menu, so its pixels are read). Separators have no text.
-menu_items() {
-  local mx my mw mh
-  read -r mx my mw mh <<<"$(drive windows | grep -a '|#32768|' | head -1 | cut -d'|' -f3)"
-  screenshot "$work/menu.png" "$(on_screen "$((mw - 24))x${mh}+$((mx + 20))+${my}")"
-  convert "$work/menu.png" txt:- | awk -F'[,: ]+' '
-    /#000000/ { black[$2] = 1 } /#808080/ { grey[$2] = 1 }
-    END {
-      for (y = 0; y < 1000; y++) {
-        text = (y in black) || (y in grey)
-        if (text && !inside) out = out ((y in black) ? "b" : "g")
-        else if (text && (y in black) && substr(out, length(out)) == "g") out = substr(out, 1, length(out) - 1) "b"
-        inside = text
-      }
-      print out
-    }'
-}
 file_unchanged() { cmp -s "$ini" "$work/before.ini"; }
 
 (cd "$work/app" && wine explorer "/desktop=$desktop,1024x768" Morvalen.exe >"$work/morvalen.log" 2>&1 </dev/null &)
