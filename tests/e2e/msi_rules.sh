@@ -275,3 +275,24 @@ msi_plant() {
   done
   cp "$package" "$copy" && msibuild "$copy" "${statements[@]}" >/dev/null 2>&1
 }
+
+# check_msi_rules PACKAGE...: a row for each package, naming the rules it
+# breaks (check and the work folder are the calling script's).
+check_msi_rules() {
+  local package violations
+  for package; do
+    violations=$(msi_rule_violations "$package")
+    check "$(basename "$package") passes the validation rules${violations:+: $(tr '\n' ';' <<<"$violations")}" \
+      test -z "$violations"
+  done
+}
+
+# check_planted_faults PACKAGE: for each RULE|FAULT line of the input, the
+# rule finds its fault planted in a copy of the package.
+check_planted_faults() {
+  local package=$1 rule fault planted="$work/planted.msi"
+  while IFS='|' read -r rule fault; do
+    msi_plant "$package" "$planted" "$fault"
+    check "$rule finds: $fault" eval 'msi_rule_violations "$planted" | grep -q "^$rule: "'
+  done
+}

@@ -182,28 +182,11 @@ check "and imports only Windows' own DLLs: $(exe_imports "$actions_dll" | tr '\n
   eval '[ -z "$(WINDOWS_DLLS="$WINDOWS_DLLS msi.dll" foreign_imports "$actions_dll")" ]'
 
 # --- Validation -----------------------------------------------------------
-for package in "$msi" "$next_msi"; do
-  violations=$(msi_rule_violations "$package")
-  check "$(basename "$package") passes the validation rules${violations:+: $(tr '\n' ';' <<<"$violations")}" \
-    test -z "$violations"
-done
+check_msi_rules "$msi" "$next_msi"
 # Each rule finds its fault, planted in a copy of the package: one statement,
 # or several joined by " ;; ", with the package's version and UpgradeCode
 # for @ProductVersion@ and @UpgradeCode@.
-while IFS='|' read -r rule fault; do
-  case_name="$rule finds: $fault"
-  planted="$work/planted.msi"
-  cp "$msi" "$planted"
-  fault=${fault//@ProductVersion@/$(property "$msi" ProductVersion)}
-  fault=${fault//@UpgradeCode@/$(property "$msi" UpgradeCode)}
-  statements=()
-  while [ -n "$fault" ]; do
-    statements+=(-q "${fault%% ;; *}")
-    [ "${fault#* ;; }" = "$fault" ] && fault= || fault=${fault#* ;; }
-  done
-  msibuild "$planted" "${statements[@]}" >/dev/null 2>&1
-  check "$case_name" eval 'msi_rule_violations "$planted" | grep -q "^$rule: "'
-done <<'CASES'
+check_planted_faults "$msi" <<'CASES'
 ICE38|UPDATE `Component` SET `KeyPath` = 'MorvalenExe', `Attributes` = 0 WHERE `Component` = 'Program'
 ICE38|UPDATE `Component` SET `KeyPath` = '', `Attributes` = 0 WHERE `Component` = 'SettingHour'
 ICE43|UPDATE `Registry` SET `Root` = 2 WHERE `Component_` = 'Program'

@@ -62,18 +62,10 @@ check "the same properties seed the same keys of Morvalen.ini" \
   test "$(table "$msi" IniFile | cut -f2-7 | sort)" = "$(table "$user_msi" IniFile | cut -f2-7 | sort)"
 check "no shortcut: every logon starts it from the Run key" test -z "$(table "$msi" Shortcut)"
 
-for package in "$msi" "$next_msi" "$user_msi"; do
-  violations=$(msi_rule_violations "$package")
-  check "$(basename "$package") passes the validation rules${violations:+: $(tr '\n' ';' <<<"$violations")}" \
-    test -z "$violations"
-done
+check_msi_rules "$msi" "$next_msi" "$user_msi"
 # Each per-machine rule finds its fault planted in a copy of the package,
 # and so do the per-user package's rules, which hold of this one too.
-while IFS='|' read -r rule fault; do
-  planted="$work/planted.msi"
-  msi_plant "$msi" "$planted" "$fault"
-  check "$rule finds: $fault" eval 'msi_rule_violations "$planted" | grep -q "^$rule: "'
-done <<'CASES'
+check_planted_faults "$msi" <<'CASES'
 PERMACHINE|INSERT INTO `Directory` (`Directory`, `Directory_Parent`, `DefaultDir`) VALUES ('ProgramFiles64Folder', 'TARGETDIR', '.') ;; UPDATE `Directory` SET `Directory_Parent` = 'ProgramFiles64Folder' WHERE `Directory` = 'INSTALLDIR'
 HKCU|UPDATE `Registry` SET `Root` = 1 WHERE `Registry` = 'SeededHour'
 RUNENTRY|DELETE FROM `Registry` WHERE `Registry` = 'RunAtLogon'
